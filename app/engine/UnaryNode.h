@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/engine/Node.h"
+
+namespace calc {
+
+// A group, a square root of a group, or a postfix percent.
+class UnaryNode final : public OpNode {
+public:
+    static UnaryNodePtr make(Operator op);
+
+    const NodePtr& child() const { return child_; }
+
+    NodePtr firstChild() const override { return child_; }
+    void setFirstChild(const NodePtr& child) override;
+    NodePtr lastChild() const override { return child_; }
+    void setLastChild(const NodePtr& child) override { setFirstChild(child); }
+
+    // A percentage takes its base from an enclosing addition or subtraction:
+    // 200 + 10% is 220, 200 x 10% is 20.
+    double evaluate() const override;
+    void replaceChild(const NodePtr& oldChild, const NodePtr& newChild) override;
+
+private:
+    explicit UnaryNode(Operator op) : OpNode(op) {}
+
+    NodePtr child_;
+};
+
+}  // namespace calc

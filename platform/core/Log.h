@@ -1,0 +1,144 @@
+#pragma once
+
+// Unified logging: every message carries a subsystem, a category and a level, and is handed to
+// the installed sinks (stderr by default). Messages are fixed texts with printf-like
+// placeholders ("%{public}s", "%{public}@", "%d", ...) that are filled in from the arguments in
+// order. Performance intervals are logged as begin/end records sharing an id.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace core {
+
+enum class LogLevel { debug, info, notice, error, fault };
+
+std::string_view logLevelName(LogLevel level);
+
+struct LogRecord {
+    enum class Kind { message, intervalBegin, intervalEnd };
+
+    Kind kind = Kind::message;
+    std::string subsystem;
+    std::string category;
+    LogLevel level = LogLevel::notice;
+    // The filled-in message, or the interval's name for interval records.
+    std::string message;
+    // Pairs the begin and end records of one interval; 0 for messages.
+    std::uint64_t intervalId = 0;
+};
+
+using LogSink = std::function<void(const LogRecord&)>;
+
+// Turns one argument into the text a placeholder shows.
+std::string logArgument(std::string_view value);
+inline std::string logArgument(const std::string& value) {
+    return value;
+}
+inline std::string logArgument(const char* value) {
+    return value ? value : "(null)";
+}
+std::string logArgument(double value);
+std::string logArgument(bool value);
+template <typename T>
+requires std::is_integral_v<T> std::string logArgument(T value) {
+    return std::to_string(value);
+}
+
+// Fills the placeholders of format from args, in order. "%%" is a literal percent sign; a
+// placeholder without an argument stays as written.
+std::string fillLogMessage(std::string_view format, const std::vector<std::string>& args);
+
+class Log {
+public:
+    Log(std::string subsystem, std::string category);
+
+    const std::string& subsystem() const { return subsystem_; }
+    const std::string& category() const { return category_; }
+
+    template <typename... Args>
+    void debug(std::string_view format, const Args&... args) const {
+        write(LogLevel::debug, format, {logArgument(args)...});
+    }
+    template <typename... Args>
+    void info(std::string_view format, const Args&... args) const {
+        write(LogLevel::info, format, {logArgument(args)...});
+    }
+    // The platform's "default" level.
+    template <typename... Args>
+    void notice(std::string_view format, const Args&... args) const {
+        write(LogLevel::notice, format, {logArgument(args)...});
+    }
+    template <typename... Args>
+    void error(std::string_view format, const Args&... args) const {
+        write(LogLevel::error, format, {logArgument(args)...});
+    }
+    template <typename... Args>
+    void fault(std::string_view format, const Args&... args) const {
+        write(LogLevel::fault, format, {logArgument(args)...});
+    }
+
+    // Performance intervals ("signposts").
+    std::uint64_t beginInterval(std::string_view name) const;
+    void endInterval(std::string_view name, std::uint64_t id) const;
+
+    void write(LogLevel level, std::string_view format, const std::vector<std::string>& args) const;
+
+private:
+    std::string subsystem_;
+    std::string category_;
+};
+
+// Ends its interval when it goes out of scope.
+class ScopedInterval {
+public:
+    ScopedInterval(const Log& log, std::string name);
+    ~ScopedInterval();
+    ScopedInterval(const ScopedInterval&) = delete;
+    ScopedInterval& operator=(const ScopedInterval&) = delete;
+
+private:
+    const Log& log_;
+    std::string name_;
+    std::uint64_t id_;
+};
+
+// The process's default log, for messages that belong to no subsystem.
+const Log& defaultLog();
+
+// Sinks. The stderr sink is installed at start; tests add capture sinks.
+using LogSinkId = std::uint64_t;
+LogSinkId addLogSink(LogSink sink);
+void removeLogSink(LogSinkId id);
+// Lowest level the stderr sink prints; from CALC_LOG_LEVEL (debug, info, notice, error) or info.
+void setStderrLogLevel(LogLevel level);
+void setStderrLogEnabled(bool enabled);
+
+// Collects the records logged while it exists (and keeps them off stderr), for tests.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogRecord>& records() const { return records_; }
+    void clear() { records_.clear(); }
+    // The messages of one category at one level, in order.
+    std::vector<std::string> messages(std::string_view category, LogLevel level) const;
+    bool contains(std::string_view category, LogLevel level, std::string_view message) const;
+    std::size_t count(std::string_view message) const;
+
+private:
+    std::vector<LogRecord> records_;
+    LogSinkId sinkId_;
+    bool stderrWasEnabled_;
+};
+
+// A stop for broken packaging and impossible states: logs message at fault level and aborts.
+[[noreturn]] void fatal(std::string_view message);
+
+}  // namespace core

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of the sanitizer build for a while: fuzz.sh [SECONDS_EACH]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+./scripts/deps.sh
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target fuzzers
+shopt -s nullglob
+status=0
+for f in build-asan/bin/fuzz_*; do
+    name=$(basename "$f")
+    corpus="build-asan/fuzz-corpus/$name"
+    mkdir -p "$corpus"
+    seeds="tests/fuzz/seeds/${name#fuzz_}"
+    dirs=("$corpus")
+    [ -d "$seeds" ] && dirs+=("$seeds")
+    echo "== $name for ${seconds}s"
+    if ! "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="build-asan/$name-" "${dirs[@]}"; then
+        status=1
+    fi
+done
+exit $status

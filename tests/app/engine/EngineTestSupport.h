@@ -1,0 +1,26 @@
+#pragma once
+
+// Small helpers for the engine tests: typing keys and showing a tree's structure.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/engine/Calculator.h"
+#include "app/engine/ExpressionTree.h"
+
+namespace calc::test {
+
+// The tree with its structure visible: literals as stored, binary nodes as "(l+r)" with a "_"
+// for a missing operand, "pct(x)", "group(x)", "sqrt(x)".
+std::string describe(const NodePtr& node);
+
+// Keys for a tree: 0-9 . + - * / % n(negate) <(delete) = ( r(sqrt) ) ; one answer per key.
+std::string typeKeys(ExpressionTree& tree, std::string_view keys);
+// Keys as calc-cli takes them (c reset, @N edit as well); one answer per key.
+std::string typeKeys(Calculator& calculator, std::string_view keys);
+
+// Checks every parent link below root and that root has none.
+bool parentLinksConsistent(const NodePtr& root);
+
+}  // namespace calc::test
