@@ -22,10 +22,10 @@ void BM_KeyPress(benchmark::State& state) {
         benchmark::DoNotOptimize(calculator.appendDigit(3));
         benchmark::DoNotOptimize(calculator.deleteBackward());
     }
-    state.counters["ns_per_key"] =
+    // Shown in seconds per key, with an SI prefix.
+    state.counters["per_key"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 2,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_key"] = state.counters["ns_per_key"] * 1e9;
 }
 BENCHMARK(BM_KeyPress);
 
