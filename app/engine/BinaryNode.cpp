@@ -28,17 +28,11 @@ void BinaryNode::setLastChild(const NodePtr& child) {
 double BinaryNode::evaluate() const {
     double l = left_ ? left_->evaluate() : 0.0;
     switch (op()) {
-        case Operator::add:
-            return l + (right_ ? right_->evaluate() : 0.0);
-        case Operator::subtract:
-            return l - (right_ ? right_->evaluate() : 0.0);
-        case Operator::divide:
-            return l / (right_ ? right_->evaluate() : 1.0);
-        case Operator::multiply:
-            return l * (right_ ? right_->evaluate() : 1.0);
-        default:
-            applog::general().notice("INVALID OPERATOR IN EVALUATE");
-            return 0.0;
+        case Operator::add: return l + (right_ ? right_->evaluate() : 0.0);
+        case Operator::subtract: return l - (right_ ? right_->evaluate() : 0.0);
+        case Operator::divide: return l / (right_ ? right_->evaluate() : 1.0);
+        case Operator::multiply: return l * (right_ ? right_->evaluate() : 1.0);
+        default: applog::general().notice("INVALID OPERATOR IN EVALUATE"); return 0.0;
     }
 }
 

@@ -20,10 +20,8 @@ void UnaryNode::setFirstChild(const NodePtr& child) {
 double UnaryNode::evaluate() const {
     double v = child_ ? child_->evaluate() : 0.0;
     switch (op()) {
-        case Operator::group:
-            return v;
-        case Operator::sqrt:
-            return std::sqrt(v);
+        case Operator::group: return v;
+        case Operator::sqrt: return std::sqrt(v);
         case Operator::percentage: {
             auto parent = asBinary(this->parent());
             if (parent && (parent->op() == Operator::add || parent->op() == Operator::subtract)) {
@@ -33,8 +31,7 @@ double UnaryNode::evaluate() const {
             }
             return v / 100.0;
         }
-        default:
-            core::fatal("unsupported unary operator");
+        default: core::fatal("unsupported unary operator");
     }
 }
 

@@ -109,16 +109,11 @@ std::size_t placeholderLength(std::string_view format, std::size_t i) {
 
 std::string_view logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::debug:
-            return "debug";
-        case LogLevel::info:
-            return "info";
-        case LogLevel::notice:
-            return "notice";
-        case LogLevel::error:
-            return "error";
-        case LogLevel::fault:
-            return "fault";
+        case LogLevel::debug: return "debug";
+        case LogLevel::info: return "info";
+        case LogLevel::notice: return "notice";
+        case LogLevel::error: return "error";
+        case LogLevel::fault: return "fault";
     }
     return "notice";
 }
@@ -167,35 +162,29 @@ Log::Log(std::string subsystem, std::string category)
 
 void Log::write(LogLevel level, std::string_view format,
                 const std::vector<std::string>& args) const {
-    LogRecord record;
-    record.subsystem = subsystem_;
-    record.category = category_;
-    record.level = level;
-    record.message = fillLogMessage(format, args);
-    dispatch(record);
+    dispatch(makeRecord(LogRecord::Kind::message, level, fillLogMessage(format, args), 0));
 }
 
 std::uint64_t Log::beginInterval(std::string_view name) const {
-    LogRecord record;
-    record.kind = LogRecord::Kind::intervalBegin;
-    record.subsystem = subsystem_;
-    record.category = category_;
-    record.level = LogLevel::debug;
-    record.message = std::string(name);
-    record.intervalId = registry().nextIntervalId.fetch_add(1);
-    dispatch(record);
-    return record.intervalId;
+    std::uint64_t id = registry().nextIntervalId.fetch_add(1);
+    dispatch(makeRecord(LogRecord::Kind::intervalBegin, LogLevel::debug, std::string(name), id));
+    return id;
 }
 
 void Log::endInterval(std::string_view name, std::uint64_t id) const {
+    dispatch(makeRecord(LogRecord::Kind::intervalEnd, LogLevel::debug, std::string(name), id));
+}
+
+LogRecord Log::makeRecord(LogRecord::Kind kind, LogLevel level, std::string message,
+                          std::uint64_t intervalId) const {
     LogRecord record;
-    record.kind = LogRecord::Kind::intervalEnd;
+    record.kind = kind;
     record.subsystem = subsystem_;
     record.category = category_;
-    record.level = LogLevel::debug;
-    record.message = std::string(name);
-    record.intervalId = id;
-    dispatch(record);
+    record.level = level;
+    record.message = std::move(message);
+    record.intervalId = intervalId;
+    return record;
 }
 
 ScopedInterval::ScopedInterval(const Log& log, std::string name)

@@ -88,6 +88,9 @@ public:
     void write(LogLevel level, std::string_view format, const std::vector<std::string>& args) const;
 
 private:
+    LogRecord makeRecord(LogRecord::Kind kind, LogLevel level, std::string message,
+                         std::uint64_t intervalId) const;
+
     std::string subsystem_;
     std::string category_;
 };

@@ -6,6 +6,7 @@
 #include "app/engine/Calculator.h"
 #include "app/engine/Format.h"
 #include "platform/core/Log.h"
+#include "tools/calc-cli/KeyScript.h"
 
 namespace {
 
@@ -34,33 +35,8 @@ void BM_TypingSequence(benchmark::State& state) {
     const std::string_view keys = "12.5*4+10%=*3-7/2=";
     for (auto _ : state) {
         calc::Calculator calculator;
-        for (char k : keys) {
-            switch (k) {
-                case '.':
-                    calculator.appendDecimalSeparator();
-                    break;
-                case '+':
-                    calculator.addOperator(calc::Operator::add);
-                    break;
-                case '-':
-                    calculator.addOperator(calc::Operator::subtract);
-                    break;
-                case '*':
-                    calculator.addOperator(calc::Operator::multiply);
-                    break;
-                case '/':
-                    calculator.addOperator(calc::Operator::divide);
-                    break;
-                case '%':
-                    calculator.addOperator(calc::Operator::percentage);
-                    break;
-                case '=':
-                    calculator.equals();
-                    break;
-                default:
-                    calculator.appendDigit(k - '0');
-            }
-        }
+        for (std::size_t i = 0; i < keys.size();)
+            calc::cli::pressKey(calculator, keys, i);
         benchmark::DoNotOptimize(calculator.group().isEvaluated);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.size()));

@@ -5,23 +5,6 @@
 namespace calc::cli {
 namespace {
 
-std::optional<Operator> operatorForKey(char key) {
-    switch (key) {
-        case '+':
-            return Operator::add;
-        case '-':
-            return Operator::subtract;
-        case '*':
-            return Operator::multiply;
-        case '/':
-            return Operator::divide;
-        case '%':
-            return Operator::percentage;
-        default:
-            return std::nullopt;
-    }
-}
-
 bool isSimpleKey(char key) {
     return (key >= '0' && key <= '9') || operatorForKey(key) ||
            std::string_view(".n<c=").find(key) != std::string_view::npos;
@@ -41,20 +24,13 @@ void collectLiterals(const NodePtr& node, std::vector<LiteralNodePtr>& out) {
 
 std::string_view symbolOf(Operator op) {
     switch (op) {
-        case Operator::add:
-            return "+";
-        case Operator::subtract:
-            return "-";
-        case Operator::multiply:
-            return "*";
-        case Operator::divide:
-            return "/";
-        case Operator::percentage:
-            return "%";
-        case Operator::group:
-            return "(";
-        case Operator::sqrt:
-            return "sqrt(";
+        case Operator::add: return "+";
+        case Operator::subtract: return "-";
+        case Operator::multiply: return "*";
+        case Operator::divide: return "/";
+        case Operator::percentage: return "%";
+        case Operator::group: return "(";
+        case Operator::sqrt: return "sqrt(";
     }
     return "?";
 }
@@ -80,6 +56,17 @@ void collectTokens(const NodePtr& node, std::vector<std::string>& out) {
 }
 
 }  // namespace
+
+std::optional<Operator> operatorForKey(char key) {
+    switch (key) {
+        case '+': return Operator::add;
+        case '-': return Operator::subtract;
+        case '*': return Operator::multiply;
+        case '/': return Operator::divide;
+        case '%': return Operator::percentage;
+        default: return std::nullopt;
+    }
+}
 
 std::optional<std::string> validateKeys(std::string_view keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -118,24 +105,17 @@ bool pressKey(Calculator& calculator, std::string_view keys, std::size_t& i) {
     if (key >= '0' && key <= '9') return calculator.appendDigit(key - '0');
     if (auto op = operatorForKey(key)) return calculator.addOperator(*op);
     switch (key) {
-        case '.':
-            return calculator.appendDecimalSeparator();
-        case 'n':
-            return calculator.negate();
-        case '<':
-            return calculator.deleteBackward();
-        case 'c':
-            calculator.reset();
-            return true;
-        case '=':
-            return calculator.equals();
+        case '.': return calculator.appendDecimalSeparator();
+        case 'n': return calculator.negate();
+        case '<': return calculator.deleteBackward();
+        case 'c': calculator.reset(); return true;
+        case '=': return calculator.equals();
         case '@': {
             auto index = static_cast<std::size_t>(keys[i++] - '0');
             auto literals = literalsInReadingOrder(calculator.group().tree->root());
             return calculator.edit(index < literals.size() ? literals[index] : nullptr);
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

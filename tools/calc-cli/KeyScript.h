@@ -13,6 +13,9 @@
 
 namespace calc::cli {
 
+// The operator of an operator key (+ - * / %), or absent.
+std::optional<Operator> operatorForKey(char key);
+
 // Null when every key is valid, else a message naming the first bad one.
 std::optional<std::string> validateKeys(std::string_view keys);
 

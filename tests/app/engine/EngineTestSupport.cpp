@@ -7,25 +7,11 @@
 namespace calc::test {
 namespace {
 
+// Calculator keys, plus "(" for a group and "r" for a square root.
 std::optional<Operator> operatorForKey(char key) {
-    switch (key) {
-        case '+':
-            return Operator::add;
-        case '-':
-            return Operator::subtract;
-        case '*':
-            return Operator::multiply;
-        case '/':
-            return Operator::divide;
-        case '%':
-            return Operator::percentage;
-        case '(':
-            return Operator::group;
-        case 'r':
-            return Operator::sqrt;
-        default:
-            return std::nullopt;
-    }
+    if (key == '(') return Operator::group;
+    if (key == 'r') return Operator::sqrt;
+    return cli::operatorForKey(key);
 }
 
 bool press(ExpressionTree& tree, char key) {
@@ -33,36 +19,23 @@ bool press(ExpressionTree& tree, char key) {
     if (key >= '0' && key <= '9') return tree.appendDigit(key - '0');
     if (auto op = operatorForKey(key)) return tree.addOperator(*op);
     switch (key) {
-        case '.':
-            return tree.appendDecimalSeparator();
-        case 'n':
-            return tree.negate();
-        case '<':
-            return tree.deleteBackward();
-        case '=':
-            return tree.equals();
-        default:
-            ADD_FAILURE() << "unknown key " << key;
-            return false;
+        case '.': return tree.appendDecimalSeparator();
+        case 'n': return tree.negate();
+        case '<': return tree.deleteBackward();
+        case '=': return tree.equals();
+        default: ADD_FAILURE() << "unknown key " << key; return false;
     }
 }
 
 std::string_view symbol(Operator op) {
     switch (op) {
-        case Operator::add:
-            return "+";
-        case Operator::subtract:
-            return "-";
-        case Operator::multiply:
-            return "*";
-        case Operator::divide:
-            return "/";
-        case Operator::percentage:
-            return "pct";
-        case Operator::group:
-            return "group";
-        case Operator::sqrt:
-            return "sqrt";
+        case Operator::add: return "+";
+        case Operator::subtract: return "-";
+        case Operator::multiply: return "*";
+        case Operator::divide: return "/";
+        case Operator::percentage: return "pct";
+        case Operator::group: return "group";
+        case Operator::sqrt: return "sqrt";
     }
     return "?";
 }

@@ -156,18 +156,13 @@ TEST_P(LiteralText, Rules) {
     std::string_view keys = c.keys;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         switch (keys[i]) {
-            case '.':
-                answers += literal->appendDecimalSeparator() ? '1' : '0';
-                break;
+            case '.': answers += literal->appendDecimalSeparator() ? '1' : '0'; break;
             case 'n':
                 literal->negate();
                 answers += '-';
                 break;
-            case '<':
-                answers += literal->deleteLast() ? '1' : '0';
-                break;
-            default:
-                answers += literal->appendDigit(keys[i] - '0') ? '1' : '0';
+            case '<': answers += literal->deleteLast() ? '1' : '0'; break;
+            default: answers += literal->appendDigit(keys[i] - '0') ? '1' : '0';
         }
     }
     EXPECT_EQ(answers, c.answers);
