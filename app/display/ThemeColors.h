@@ -17,8 +17,6 @@
 
 namespace calc {
 
-class ThemeColors;
-
 // Why a colour file was refused.
 struct ThemeColorsError {
     // The program's stop message, e.g. "missing colors section".
