@@ -8,6 +8,7 @@ namespace calc::cli {
 
 extern const CliCommand kKeysCommand;
 extern const CliCommand kFormatCommand;
+extern const CliCommand kJson5Command;
 
 namespace {
 
@@ -15,6 +16,7 @@ namespace {
 const CliCommand* const kCommands[] = {
     &kKeysCommand,
     &kFormatCommand,
+    &kJson5Command,
 };
 
 void printUsage(std::ostream& out) {

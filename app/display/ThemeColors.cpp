@@ -1,0 +1,105 @@
+#include "app/display/ThemeColors.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/core/Json5.h"
+#include "platform/core/Log.h"
+
+namespace calc {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool isObjectOfStrings(const Json& value) {
+    if (!value.is_object()) return false;
+    for (const auto& [key, element] : value.items()) {
+        if (!element.is_string()) return false;
+    }
+    return true;
+}
+
+keystone::ColorTexts textsOf(const Json& object) {
+    keystone::ColorTexts texts;
+    for (const auto& [key, element] : object.items())
+        texts[key] = element.get<std::string>();
+    return texts;
+}
+
+ThemeColorsResult failure(std::string message, std::optional<std::string> cause = std::nullopt) {
+    return {std::nullopt, {std::move(message), std::move(cause)}};
+}
+
+ThemeColorsResult parseFailure(std::string cause) {
+    return failure("Failed to parse colors.json with error: " + cause, cause);
+}
+
+[[noreturn]] void stop(const ThemeColorsError& error) {
+    if (error.cause) core::defaultLog().error("Error parsing color json: %@", *error.cause);
+    core::fatal(error.message);
+}
+
+}  // namespace
+
+ThemeColorsResult ThemeColors::decode(std::string_view bytes) {
+    core::Json5Result parsed = core::parseJson5(bytes);
+    if (!parsed.ok()) return parseFailure(parsed.error->description());
+    const Json& root = parsed.value;
+    if (!root.is_object()) return failure("Failed to parse colors.json");
+    auto colors = root.find("colors");
+    if (colors == root.end() || !colors->is_object()) return failure("missing colors section");
+    auto palette = colors->find("palette");
+    if (palette == colors->end() || !isObjectOfStrings(*palette)) {
+        return failure("Invalid palette json");
+    }
+
+    ThemeColors result;
+    // Parsed without a palette: entries cannot refer to each other.
+    for (const auto& [name, text] : palette->items())
+        result.palette_[name] = keystone::ColorUtils::parseColor(text.get<std::string>());
+
+    auto elements = colors->find("elements");
+    if (elements == colors->end() || !elements->is_object()) {
+        return failure("Missing elements section");
+    }
+    for (const auto& [name, texts] : elements->items()) {
+        if (!isObjectOfStrings(texts)) return failure("Missing elements section");
+    }
+    for (const auto& [name, texts] : elements->items()) {
+        result.elements_[name] =
+            keystone::ColorUtils::parseDynamicColor(textsOf(texts), &result.palette_);
+    }
+    return {std::move(result), {}};
+}
+
+ThemeColorsResult ThemeColors::read(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        std::error_code reason(errno, std::generic_category());
+        return parseFailure("cannot read " + file.string() + ": " + reason.message());
+    }
+    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) return parseFailure("cannot read " + file.string());
+    return decode(bytes);
+}
+
+ThemeColors ThemeColors::fromBytes(std::string_view bytes) {
+    ThemeColorsResult result = decode(bytes);
+    if (!result.colors) stop(result.error);
+    return std::move(*result.colors);
+}
+
+ThemeColors ThemeColors::fromFile(const std::filesystem::path& file) {
+    ThemeColorsResult result = read(file);
+    if (!result.colors) stop(result.error);
+    return std::move(*result.colors);
+}
+
+keystone::DynamicColor ThemeColors::color(std::string_view elementName) const {
+    if (auto found = elements_.find(elementName); found != elements_.end()) return found->second;
+    return {};
+}
+
+}  // namespace calc
