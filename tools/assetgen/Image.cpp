@@ -10,6 +10,18 @@ Image makeImage(int width, int height, int channels) {
     return image;
 }
 
+Image withoutAlpha(const Image& image) {
+    if (image.channels != 2 && image.channels != 4) return image;
+    Image out = makeImage(image.width, image.height, image.channels - 1);
+    const std::size_t pixels = std::size_t(image.width) * std::size_t(image.height);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        for (int c = 0; c < out.channels; ++c) {
+            out.pixels[i * out.channels + c] = image.pixels[i * image.channels + c];
+        }
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> encodePng(const Image& image) {
     if (image.width <= 0 || image.height <= 0 || image.channels < 1 || image.channels > 4 ||
         image.pixels.size() !=

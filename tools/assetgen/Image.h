@@ -24,6 +24,9 @@ struct Image {
 };
 
 Image makeImage(int width, int height, int channels);
+// The same picture without its alpha channel (grey + alpha to grey, RGBA to RGB), for pictures
+// that are opaque anyway and compress better without it.
+Image withoutAlpha(const Image& image);
 
 // Empty on failure (an image without pixels or with a bad channel count).
 std::vector<std::uint8_t> encodePng(const Image& image);
