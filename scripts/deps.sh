@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     libicu-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libstb-dev fonts-league-spartan
 )
 
 missing=()
