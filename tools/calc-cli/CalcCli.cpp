@@ -8,6 +8,7 @@ namespace calc::cli {
 
 extern const CliCommand kKeysCommand;
 extern const CliCommand kFormatCommand;
+extern const CliCommand kDefaultsCommand;
 
 namespace {
 
@@ -15,6 +16,7 @@ namespace {
 const CliCommand* const kCommands[] = {
     &kKeysCommand,
     &kFormatCommand,
+    &kDefaultsCommand,
 };
 
 void printUsage(std::ostream& out) {
