@@ -9,6 +9,7 @@ namespace calc::cli {
 extern const CliCommand kKeysCommand;
 extern const CliCommand kFormatCommand;
 extern const CliCommand kJson5Command;
+extern const CliCommand kDefaultsCommand;
 
 namespace {
 
@@ -17,6 +18,7 @@ const CliCommand* const kCommands[] = {
     &kKeysCommand,
     &kFormatCommand,
     &kJson5Command,
+    &kDefaultsCommand,
 };
 
 void printUsage(std::ostream& out) {

@@ -1,0 +1,27 @@
+#pragma once
+
+// The JSON form of a store's values, as each store file holds it: one object of key ->
+// {"type": tag, "value": v}, with the tags of typeTag(). Booleans, integers and texts are JSON
+// values of their kind; doubles are numbers, or "nan", "inf", "-inf"; data is base64 text;
+// dates are seconds since the reference date (1 January 2001). Texts are UTF-8; a text that is
+// not is written with U+FFFD in place of the broken bytes.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/KeyValueStore.h"
+
+namespace core {
+
+std::string serializeStoreDocument(const StoreValues& values);
+// Nothing (and *error says why) unless the text is such an object with well-formed entries only.
+std::optional<StoreValues> parseStoreDocument(std::string_view text, std::string* error = nullptr);
+
+// One value as its {"type", "value"} entry, and back.
+nlohmann::json storeValueToJson(const StoreValue& value);
+std::optional<StoreValue> storeValueFromJson(const nlohmann::json& entry,
+                                             std::string* error = nullptr);
+
+}  // namespace core
