@@ -33,8 +33,13 @@ void ActionInstance::cancel() {
     isCancelled_ = true;
     if (pending_) pending_->cancel();
     if (motionId_ != 0) {
+        // The node stays where the move or fade has brought it.
         if (auto node = node_.lock()) {
+            float opacity = node->opacity();
+            glm::vec3 position = node->position();
             std::erase_if(node->motions_, [&](const Node::Motion& m) { return m.id == motionId_; });
+            node->setOpacity(opacity);
+            node->setPosition(position);
         }
     }
     for (auto& child : children_)

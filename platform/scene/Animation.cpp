@@ -24,7 +24,8 @@ std::optional<Animation::Phase> Animation::phaseAt(double localTime) const {
     double active = activeDuration();
     bool atEnd = t >= active;
     if (t < 0 && !fillsBackward) return std::nullopt;
-    if (atEnd && !fillsForward) return std::nullopt;
+    // The end moment itself still shows the last value (a group's children end with it).
+    if (t > active && !fillsForward) return std::nullopt;
     double clamped = std::clamp(t, 0.0, active);
 
     float weight = 1.0f;

@@ -2,9 +2,9 @@
 // static (private to this file) so another module decoding pictures with its own copy cannot
 // clash with it.
 
+// TINYGLTF_NO_STB_IMAGE and TINYGLTF_NO_STB_IMAGE_WRITE are set for the whole library (CMake), so
+// every file including tiny_gltf.h sees the same class layout and defaults.
 #define TINYGLTF_IMPLEMENTATION
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
 
 #define STB_IMAGE_STATIC
