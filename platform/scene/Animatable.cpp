@@ -13,8 +13,10 @@ AnimationTable::~AnimationTable() {
 void AnimationTable::add(const std::string& key, const AnimationPlayerPtr& player) {
     if (!player) return;
     // Replace: drop what is stored under the key, then append (the newest applies last).
-    auto old = std::find_if(entries_.begin(), entries_.end(),
-                            [&](const AnimationEntry& e) { return !e.isRemoving && e.key == key; });
+    // An empty key never replaces anything.
+    auto old = std::find_if(entries_.begin(), entries_.end(), [&](const AnimationEntry& e) {
+        return !key.empty() && !e.isRemoving && e.key == key;
+    });
     AnimationPlayerPtr replaced;
     if (old != entries_.end()) {
         replaced = old->player;

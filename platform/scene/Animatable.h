@@ -1,10 +1,10 @@
 #pragma once
 
 // What nodes, lights, materials, particle systems and the scene background share: animations
-// stored under keys. Adding under a key replaces what was stored there; removing can fade the
-// animation out. Each entry is a player (AnimationPlayer), possibly shared with other objects.
-// The owner applies the entries, in the order they were added, when it computes its
-// presentation values.
+// stored under keys. Adding under a key replaces what was stored there (an empty key adds
+// without replacing); removing can fade the animation out. Each entry is a player
+// (AnimationPlayer), possibly shared with other objects. The owner applies the entries, in the
+// order they were added, when it computes its presentation values.
 
 #include <cstdint>
 #include <map>

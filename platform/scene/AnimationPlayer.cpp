@@ -31,6 +31,10 @@ AnimationPlayerPtr AnimationPlayer::make(AnimationPtr animation) {
 
 AnimationPlayer::~AnimationPlayer() {
     if (pending_) pending_->cancel();
+    // Dropped while playing (its objects went away): the animation did not finish.
+    if (state_ == State::playing || state_ == State::stopping) {
+        fireCompletion(animation_, false, true);
+    }
 }
 
 double AnimationPlayer::localTime(double time) const {

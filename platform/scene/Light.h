@@ -35,7 +35,8 @@ public:
     float intensity = 1000.0f;
     // Distance at which point and spot lights have faded out; 0 for no limit.
     float range = 0.0f;
-    // Spot cone, in degrees: full strength inside the inner angle, none outside the outer.
+    // Spot cone as full opening angles in degrees: full strength inside the inner angle, none
+    // outside the outer.
     float spotInnerAngle = 0.0f;
     float spotOuterAngle = 45.0f;
     bool castsShadow = false;

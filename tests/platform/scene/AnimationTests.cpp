@@ -377,13 +377,19 @@ TEST_F(AnimationTest, CompletionIsToldOnTheRunLoopAndSurvivesTheNode) {
     loop.runDue();
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
 
-    // The node goes away while the animation runs: the completion still comes, nothing breaks.
+    // The node goes away while the animation runs: its player goes with it and says so.
     auto gone = Node::make();
     gone->addAnimation(a, "a");
-    auto player = gone->animationPlayer("a");
     gone.reset();
+    loop.runDue();
+    EXPECT_EQ(told, (std::vector<bool>{true, false, false}));
+    // A player kept elsewhere plays on to its end.
+    auto kept = Node::make();
+    kept->addAnimation(a, "a");
+    auto player = kept->animationPlayer("a");
+    kept.reset();
     loop.advance(2);
-    EXPECT_EQ(told.size(), 3u);
+    EXPECT_EQ(told, (std::vector<bool>{true, false, false, true}));
 }
 
 TEST_F(AnimationTest, GroupsRunTheirChildrenOnOneTimeline) {
