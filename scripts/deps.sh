@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-    libicu-dev nlohmann-json3-dev
+    libicu-dev nlohmann-json3-dev libglm-dev libtinygltf-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libstb-dev fonts-league-spartan
 )

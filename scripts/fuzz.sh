@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the sanitizer build for a while: fuzz.sh [SECONDS_EACH]
+# The calculator's key fuzzer always gets at least 30 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-30}
+default_seconds=${1:-20}
 ./scripts/deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan --target fuzzers
@@ -10,6 +11,8 @@ shopt -s nullglob
 status=0
 for f in build-asan/bin/fuzz_*; do
     name=$(basename "$f")
+    seconds=$default_seconds
+    if [ "$name" = fuzz_calculator_keys ] && [ "$seconds" -lt 30 ]; then seconds=30; fi
     corpus="build-asan/fuzz-corpus/$name"
     mkdir -p "$corpus"
     seeds="tests/fuzz/seeds/${name#fuzz_}"

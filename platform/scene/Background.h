@@ -1,0 +1,31 @@
+#pragma once
+
+// What a scene shows behind its content: a colour (animatable under "contents") or a texture.
+// The texture, when set, wins over the colour.
+
+#include <memory>
+
+#include "platform/scene/Animatable.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/scene/Texture.h"
+
+namespace scene {
+
+class Background;
+using BackgroundPtr = std::shared_ptr<Background>;
+
+class Background : public Animatable {
+public:
+    static BackgroundPtr make() { return BackgroundPtr(new Background()); }
+
+    Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    TexturePtr texture;
+
+    Color presentationColor() const;
+    Color presentationColor(double time) const;
+
+private:
+    Background() = default;
+};
+
+}  // namespace scene

@@ -1,0 +1,48 @@
+#pragma once
+
+// Turns glTF 2.0 files (binary .glb or text .gltf) into scenes: the default scene's node
+// hierarchy with names and transforms, meshes (positions, normals, texture coordinates,
+// indices) with their metallic-roughness materials and textures, KHR_lights_punctual lights,
+// cameras, animations (translation, rotation, scale; linear, step, cubic spline) and the
+// extras of GltfExtras.h. Parsing only; nothing is uploaded anywhere. Input is untrusted: sizes
+// are capped, external files are read only from inside the file's own folder, and a bad file
+// gives an error instead of a partial scene.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+
+namespace scene {
+
+struct GltfLoadResult {
+    // None when the file could not be loaded; `error` says why.
+    ScenePtr scene;
+    std::string error;
+    // Parts that were skipped (unsupported or malformed) in a file that loaded.
+    std::vector<std::string> warnings;
+};
+
+class GltfLoader {
+public:
+    // Limits for untrusted input.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+    static constexpr std::size_t kMaxNodes = 1u << 16;
+    static constexpr int kMaxNodeDepth = 128;
+    static constexpr int kMaxJsonDepth = 64;
+    static constexpr int kMaxImageSide = 8192;
+    static constexpr std::size_t kMaxImagePixels = 4096u * 4096u;
+
+    static GltfLoadResult loadFile(const std::filesystem::path& path,
+                                   const SceneLoadOptions& options = {});
+    // `resourceFolder`: where a text file's external buffers and images are; empty refuses them.
+    static GltfLoadResult loadBytes(std::span<const std::uint8_t> bytes,
+                                    const SceneLoadOptions& options = {},
+                                    const std::filesystem::path& resourceFolder = {});
+};
+
+}  // namespace scene
