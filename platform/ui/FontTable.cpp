@@ -41,18 +41,20 @@ const FontEntry* findFontEntry(std::string_view name) {
 }
 
 std::shared_ptr<const FontFace> loadFontFile(std::string_view file) {
-    // Failed loads are remembered as null, so each file is tried and logged once.
+    // Failed loads are remembered as null, so each file is tried and logged once (per
+    // resource folder, which tests may change).
     static std::map<std::string, std::shared_ptr<const FontFace>, std::less<>> cache;
-    if (auto it = cache.find(file); it != cache.end()) return it->second;
-    std::shared_ptr<const FontFace> face;
     std::string relative = "fonts/" + std::string(file);
+    std::string key = resourcePath(relative).string();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::shared_ptr<const FontFace> face;
     if (auto bytes = readResource(relative)) {
         face = FontFace::fromBytes(std::move(*bytes), std::string(file));
         if (!face) core::defaultLog().error("Font file %{public}@ is not a readable font", file);
     } else {
         core::defaultLog().error("Font file %{public}@ is missing", file);
     }
-    cache.emplace(std::string(file), face);
+    cache.emplace(std::move(key), face);
     return face;
 }
 

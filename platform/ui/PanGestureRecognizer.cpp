@@ -7,6 +7,11 @@
 namespace ui {
 
 void PanGestureRecognizer::addSample(double time) {
+    // Events at the same instant describe one position: keep the latest.
+    if (!samples_.empty() && samples_.back().time == time) {
+        samples_.back().location = centroid();
+        return;
+    }
     samples_.push_back({time, centroid()});
     while (samples_.size() > 2 && samples_.front().time < time - 1.0)
         samples_.pop_front();
