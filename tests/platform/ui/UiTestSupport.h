@@ -5,9 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Window.h"
+
+namespace ui {
+
+// Readable values in test failures.
+inline void PrintTo(const Point& p, std::ostream* os) {
+    *os << "(" << p.x << ", " << p.y << ")";
+}
+inline void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << " x " << s.height;
+}
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "(" << r.minX() << ", " << r.minY() << ", " << r.width() << ", " << r.height() << ")";
+}
+
+}  // namespace ui
 
 namespace ui::test {
 
