@@ -40,8 +40,8 @@ protected:
             rgba[i] = red;
             rgba[i + 3] = 255;
         }
-        ASSERT_TRUE(stbi_write_png((folder / file).string().c_str(), size, size, 4, rgba.data(),
-                                   size * 4));
+        ASSERT_TRUE(
+            stbi_write_png((folder / file).string().c_str(), size, size, 4, rgba.data(), size * 4));
     }
 };
 
@@ -58,9 +58,7 @@ TEST_F(BundlePictures, PicksTheVariantForTheScreenScale) {
         std::uint8_t red;
     };
     const Case cases[] = {
-        {"key", 1, 10, 1, 1},
-        {"key", 2, 20, 2, 2},
-        {"key", 3, 30, 3, 3},
+        {"key", 1, 10, 1, 1},  {"key", 2, 20, 2, 2}, {"key", 3, 30, 3, 3},
         {"glyph", 3, 8, 2, 4},  // only @2x exists: used, and still 4 points wide
         {"glyph", 1, 8, 2, 4},
     };
@@ -127,8 +125,7 @@ TEST(Images, ContentModeRectangles) {
         {ContentMode::left, tall, Rect(0, 5, 10, 40)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(contentRect(c.mode, bounds, c.image), c.expected)
-            << static_cast<int>(c.mode);
+        EXPECT_EQ(contentRect(c.mode, bounds, c.image), c.expected) << static_cast<int>(c.mode);
     }
 }
 
