@@ -12,7 +12,7 @@ constexpr double kItemTitleSize = 17;
 constexpr Size kDefaultItemSize{44, 44};
 
 Size itemSize(const View& view) {
-    Size s = view.intrinsicContentSize();
+    Size s = view.layoutSize();
     Size frame = view.bounds().size;
     if (s.width < 0) s.width = frame.width > 0 ? frame.width : kDefaultItemSize.width;
     if (s.height < 0) s.height = frame.height > 0 ? frame.height : kDefaultItemSize.height;

@@ -99,7 +99,7 @@ Size StackView::intrinsicContentSize() const {
     double main = 0;
     double cross = 0;
     for (std::size_t i = 0; i < views.size(); ++i) {
-        Size s = views[i]->intrinsicContentSize();
+        Size s = views[i]->layoutSize();
         main += std::max(0.0, mainOf(s, axis_));
         cross = std::max(cross, crossOf(s, axis_));
         if (i + 1 < views.size()) main += gapAfter(views[i]);
@@ -127,7 +127,7 @@ void StackView::layoutSubviews() {
     std::vector<double> sizes(n, 0);
     std::vector<bool> flexible(n, false);
     for (std::size_t i = 0; i < n; ++i) {
-        double s = mainOf(views[i]->intrinsicContentSize(), axis_);
+        double s = mainOf(views[i]->layoutSize(), axis_);
         flexible[i] = s < 0;
         sizes[i] = std::max(0.0, s);
     }
@@ -163,7 +163,7 @@ void StackView::layoutSubviews() {
     double position = axis_ == Axis::horizontal ? b.minX() : b.minY();
     double crossOrigin = axis_ == Axis::horizontal ? b.minY() : b.minX();
     for (std::size_t i = 0; i < n; ++i) {
-        double intrinsicCross = crossOf(views[i]->intrinsicContentSize(), axis_);
+        double intrinsicCross = crossOf(views[i]->layoutSize(), axis_);
         double crossSize = crossAvailable;
         double crossPos = crossOrigin;
         if (alignment_ != StackAlignment::fill && intrinsicCross >= 0) {

@@ -309,6 +309,13 @@ void View::setIntrinsicContentSize(Size size) {
     invalidateIntrinsicContentSize();
 }
 
+Size View::layoutSize() const {
+    Size s = intrinsicContentSize();
+    if (intrinsicSize_.width >= 0) s.width = intrinsicSize_.width;
+    if (intrinsicSize_.height >= 0) s.height = intrinsicSize_.height;
+    return s;
+}
+
 void View::invalidateIntrinsicContentSize() {
     setNeedsLayout();
     if (superview_) superview_->subviewIntrinsicContentSizeDidChange(*this);

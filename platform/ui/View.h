@@ -128,9 +128,13 @@ public:
     virtual Size sizeThatFits(Size size) const;
     void sizeToFit();
     // The natural size of the content; kNoIntrinsicMetric for a dimension without one. Plain
-    // views answer what setIntrinsicContentSize gave (stand-in for fixed width/height rules).
+    // views answer what setIntrinsicContentSize gave.
     virtual Size intrinsicContentSize() const { return intrinsicSize_; }
+    // A fixed width and/or height (kNoIntrinsicMetric leaves one free): the stand-in for width
+    // and height rules, winning over the content's own size in layoutSize().
     void setIntrinsicContentSize(Size size);
+    // The size containers (stack views, bars) give this view.
+    Size layoutSize() const;
     // Stack views and other containers re-measure when this is called.
     void invalidateIntrinsicContentSize();
     // Called on the superview when a subview's intrinsic size changed; the default lays out
