@@ -94,6 +94,7 @@ bool EditMenuInteraction::presentEditMenu(Point point, EditMenuArrowDirection ar
                                                      : (fitsBelow || !fitsAbove ? below : above);
     menu->setFrame({x, y, size.width, size.height});
     stack->setFrame(menu->bounds());
+    menu->layoutIfNeeded();
     menu_ = menu;
     window->setTransientOverlay(menu, [weak, menu] {
         auto self = weak.lock();

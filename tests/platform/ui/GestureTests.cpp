@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -265,6 +266,65 @@ TEST_F(Gestures, DeeperRecognizerWinsOverAnAncestorOfTheSameKind) {
     EXPECT_TRUE(log.states.empty());
     tap({200, 200});
     EXPECT_EQ(log.states, (std::vector<std::string>{"ended"}));
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// The main screen's arrangement: tap, pan and long press on the main view, none cancelling
+// touches in views, and a keypad key below.
+class MainScreenGestures : public test::WindowTest {
+protected:
+    std::shared_ptr<View> mainView = addView(Rect(0, 0, 390, 844));
+    std::shared_ptr<View> keypad = addView(Rect(0, 420, 390, 380), mainView.get());
+    std::shared_ptr<Control> key = std::make_shared<Control>();
+    std::shared_ptr<PanGestureRecognizer> pan = std::make_shared<PanGestureRecognizer>();
+    std::vector<std::string> events;
+
+    void SetUp() override {
+        key->setFrame(Rect(0, 0, 97, 76));
+        keypad->addSubview(key);
+        key->addAction(ControlEvent::touchUpInside,
+                       [this](Control&, const Touch*) { events.push_back("key"); });
+        pan->cancelsTouchesInView = false;
+        pan->addTarget([this](GestureRecognizer& g) {
+            Point p = g.location(keypad.get());
+            if (g.state() == GestureState::began) {
+                if (keypad->pointInside(p)) {
+                    g.cancel();
+                    return;
+                }
+                keypad->setUserInteractionEnabled(false);
+                events.push_back("panBegan");
+            } else if (g.state() == GestureState::changed) {
+                events.push_back("panChanged");
+            } else {
+                keypad->setUserInteractionEnabled(true);
+                events.push_back(std::string("panEnded:") + gestureStateName(g.state()));
+            }
+        });
+        mainView->addGestureRecognizer(pan);
+    }
+};
+
+TEST_F(MainScreenGestures, ADragStartingOnAKeyLeavesTheKeyItsTouch) {
+    down({40, 450});
+    drag({40, 450}, {60, 460}, 2, 0.05);
+    up({60, 460});
+    // The pan began on the keypad and was cancelled at once; the key was released inside.
+    EXPECT_EQ(events, (std::vector<std::string>{"panEnded:cancelled", "key"}));
+}
+
+TEST_F(MainScreenGestures, ADragOnTheStageTurnsOffTheKeypadUntilItEnds) {
+    down({200, 200});
+    drag({200, 200}, {200, 300}, 2, 0.05);
+    EXPECT_FALSE(keypad->isUserInteractionEnabled());
+    up({200, 300});
+    EXPECT_TRUE(keypad->isUserInteractionEnabled());
+    EXPECT_EQ(events, (std::vector<std::string>{"panBegan", "panChanged", "panEnded:ended"}));
 }
 
 }  // namespace
