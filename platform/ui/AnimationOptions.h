@@ -1,6 +1,8 @@
 #pragma once
 
-// Options of view animations (View::animate, View::animateSpring, View::animateKeyframes).
+// Options of view animations (View::animate, View::animateSpring, View::animateKeyframes): the
+// timing curve, how a new animation meets running ones, whether animated views take touches, and
+// repetition. Plain values; the animation code in View reads them.
 
 #include "platform/ui/TimingFunction.h"
 
