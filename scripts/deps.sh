@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     libicu-dev nlohmann-json3-dev libglm-dev libtinygltf-dev
+    fonts-bebas-neue fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    libstb-dev fonts-league-spartan
+    libstb-dev
 )
 
 missing=()

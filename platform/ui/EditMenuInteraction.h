@@ -1,0 +1,58 @@
+#pragma once
+
+// The edit menu of a view: a small bar of commands (Copy, and whatever else the responders
+// from the view upwards can perform) shown over the window, anchored at a point with its arrow
+// towards it. Choosing a command performs it on the first responder that can, then closes the
+// menu; a touch anywhere else closes it too.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Responder.h"
+
+namespace ui {
+
+class View;
+
+enum class EditMenuArrowDirection { down, up };
+
+class EditMenuInteraction : public std::enable_shared_from_this<EditMenuInteraction> {
+public:
+    static constexpr double kMenuHeight = 36;
+    static constexpr double kArrowGap = 8;
+
+    explicit EditMenuInteraction(std::weak_ptr<View> view) : view_(std::move(view)) {}
+    ~EditMenuInteraction();
+
+    View* view() const { return view_.lock().get(); }
+
+    // Shows the menu anchored at `point` (the view's coordinates): above it for an arrow
+    // pointing down, below for up (or wherever it fits). False when no command is available or
+    // the view is not on screen.
+    bool presentEditMenu(Point point, EditMenuArrowDirection arrow = EditMenuArrowDirection::down);
+    void dismissMenu();
+    bool isMenuVisible() const { return menu_ != nullptr; }
+    // The menu's commands in order, and its view while shown.
+    const std::vector<EditAction>& menuActions() const { return actions_; }
+    View* menuView() const { return menu_.get(); }
+    // Performs a command as if its item was chosen.
+    bool performMenuAction(EditAction action);
+
+    // Item titles; the default gives the platform's English ones.
+    std::function<std::string(EditAction)> titleForAction;
+    std::function<void(EditAction)> onActionPerformed;
+
+    static std::string defaultTitle(EditAction action);
+
+private:
+    Responder* targetFor(EditAction action) const;
+
+    std::weak_ptr<View> view_;
+    std::shared_ptr<View> menu_;
+    std::vector<EditAction> actions_;
+};
+
+}  // namespace ui

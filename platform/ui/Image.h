@@ -1,0 +1,70 @@
+#pragma once
+
+// A decoded picture: RGBA8 pixels (straight alpha) with the scale they were made for, so its
+// size in points is pixels ÷ scale. Pictures come from the bundle by name (the @3x, @2x or
+// plain PNG that best suits the screen scale) or from bytes. A template picture is drawn as an
+// alpha mask tinted by a colour; a resizable one stretches between cap insets. Variants made by
+// withRenderingMode() and resizable() share the pixels (and the renderer's texture).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+
+enum class ImageRenderingMode { automatic, alwaysOriginal, alwaysTemplate };
+
+class Image {
+public:
+    // The bundle picture `name` for a screen of `scale`; null (logged) when there is none.
+    static std::shared_ptr<const Image> named(std::string_view name, double scale);
+    // PNG or JPEG bytes; null when they cannot be decoded.
+    static std::shared_ptr<const Image> decode(std::span<const std::uint8_t> bytes, double scale,
+                                               std::string name = {});
+    static std::shared_ptr<const Image> fromPixels(int width, int height,
+                                                   std::vector<std::uint8_t> rgba, double scale,
+                                                   std::string name = {});
+
+    // File names tried for `name` at `scale`, best first.
+    static std::vector<std::string> candidateFiles(std::string_view name, double scale);
+
+    int pixelWidth() const { return pixels_->width; }
+    int pixelHeight() const { return pixels_->height; }
+    double scale() const { return scale_; }
+    Size size() const { return {pixels_->width / scale_, pixels_->height / scale_}; }
+    const std::vector<std::uint8_t>& rgba() const { return pixels_->rgba; }
+    const std::string& name() const { return name_; }
+    // Identifies the pixel buffer (shared by variants), for texture caches.
+    std::uint64_t pixelsId() const { return pixels_->id; }
+
+    ImageRenderingMode renderingMode() const { return renderingMode_; }
+    bool isTemplate() const { return renderingMode_ == ImageRenderingMode::alwaysTemplate; }
+    // In points.
+    const EdgeInsets& capInsets() const { return capInsets_; }
+    bool isResizable() const { return resizable_; }
+
+    std::shared_ptr<const Image> withRenderingMode(ImageRenderingMode mode) const;
+    std::shared_ptr<const Image> resizable(const EdgeInsets& capInsets) const;
+
+private:
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+        std::uint64_t id = 0;
+    };
+
+    std::shared_ptr<const Pixels> pixels_;
+    double scale_ = 1;
+    std::string name_;
+    ImageRenderingMode renderingMode_ = ImageRenderingMode::automatic;
+    EdgeInsets capInsets_;
+    bool resizable_ = false;
+};
+
+}  // namespace ui
