@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/TempFolder.h"
 #include "tools/calc-cli/CalcCli.h"
 
 namespace calc::cli {
@@ -29,13 +30,8 @@ protected:
         return path.string();
     }
 
-    void SetUp() override {
-        folder_ = std::filesystem::path(testing::TempDir()) / "calc-cli-json5";
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    testsupport::TempFolder temp_;
+    std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(CalcCliJson5, PrintsCompactJsonInDocumentOrder) {

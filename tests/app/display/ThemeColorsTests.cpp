@@ -6,6 +6,7 @@
 #include "app/display/ThemeColors.h"
 #include "keystone/DSColor.h"
 #include "tests/keystone/ColorTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace calc {
 namespace {
@@ -165,13 +166,8 @@ TEST(ThemeColorsDeathTest, RefusedFilesStopTheProgram) {
 
 class ThemeColorsFile : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(testing::TempDir()) / "theme-colors";
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    testsupport::TempFolder temp_;
+    std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(ThemeColorsFile, ReadsTheFileBytes) {

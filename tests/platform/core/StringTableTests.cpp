@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/StringTable.h"
+#include "tests/support/TempFolder.h"
 
 namespace core {
 namespace {
@@ -39,8 +40,8 @@ TEST(LocalizedStrings, FallsBackToEnglishThenKeyAndLogsOnce) {
 }
 
 TEST(LocalizedStrings, LoadsFromFolderAndSurvivesBrokenFiles) {
-    auto folder = std::filesystem::path(testing::TempDir()) / "calc-strings-test";
-    std::filesystem::create_directories(folder);
+    testsupport::TempFolder temp;
+    const auto& folder = temp.path();
     std::ofstream(folder / "en.json") << R"({"hello": "Hello", "bye": "Bye"})";
     std::ofstream(folder / "fr.json") << R"({"hello": "Bonjour")";  // broken
     LogCapture capture;

@@ -14,6 +14,7 @@
 #include "platform/scene/GltfLoader.h"
 #include "platform/scene/KeyframeAnimation.h"
 #include "tests/platform/scene/SceneTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace scene {
 namespace {
@@ -419,8 +420,8 @@ TEST(GltfLoader, SkipsMalformedPartsOfAFileThatLoads) {
 
 TEST(GltfLoader, ReadsExternalFilesOnlyInsideTheSceneFolder) {
     core::ScopedRunLoop scoped;
-    auto base = std::filesystem::temp_directory_path() /
-                ("scene-gltf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    testsupport::TempFolder temp;
+    auto base = temp.path();
     auto folder = base / "theme.scnassets";
     std::filesystem::create_directories(folder);
     std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
@@ -460,7 +461,6 @@ TEST(GltfLoader, ReadsExternalFilesOnlyInsideTheSceneFolder) {
     // From bytes alone, external files are refused.
     auto text = gltf("mesh.bin");
     EXPECT_FALSE(loadText(text).scene);
-    std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
+#include "tests/support/TempFolder.h"
 
 namespace ui {
 namespace {
@@ -23,13 +24,10 @@ namespace fs = std::filesystem;
 class BundlePictures : public ::testing::Test {
 protected:
     fs::path previous = core::resourcesDirectory();
-    fs::path folder = fs::temp_directory_path() / "calc-ui-pictures";
+    testsupport::TempFolder temp;
+    fs::path folder = temp.path();
 
-    void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        core::setResourcesDirectory(folder);
-    }
+    void SetUp() override { core::setResourcesDirectory(folder); }
     void TearDown() override {
         core::setResourcesDirectory(previous);
         fs::remove_all(folder);

@@ -11,6 +11,7 @@
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextLayout.h"
+#include "tests/support/TempFolder.h"
 
 namespace ui {
 namespace {
@@ -46,8 +47,8 @@ TEST(Fonts, EveryTableFontLoadsFromTheBundle) {
 TEST(Fonts, MissingFilesFallBackToTheSystemFontWithTheTableWeight) {
     namespace fs = std::filesystem;
     fs::path bundle = core::resourcesDirectory();
-    fs::path partial = fs::temp_directory_path() / "calc-ui-partial-fonts";
-    fs::remove_all(partial);
+    testsupport::TempFolder temp;
+    fs::path partial = temp.path();
     fs::create_directories(partial / "fonts");
     for (const char* file : {"Inter-Regular.otf", "Inter-Bold.otf"}) {
         fs::copy_file(bundle / "fonts" / file, partial / "fonts" / file);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Resources.h"
+#include "tests/support/TempFolder.h"
 #include "tools/gen-pictures/PictureCatalog.h"
 #include "tools/gen-pictures/PictureGenerator.h"
 
@@ -207,10 +208,9 @@ TEST(PictureFiles, NoiseTextureTilesWithoutSeams) {
 }
 
 TEST(PictureFiles, GeneratorWritesIdenticalBytesEveryRunAndMatchesTheBundle) {
-    const auto first = fs::path(testing::TempDir()) / "calc-pictures-1";
-    const auto second = fs::path(testing::TempDir()) / "calc-pictures-2";
-    fs::remove_all(first);
-    fs::remove_all(second);
+    testsupport::TempFolder temp;
+    const auto first = temp / "first";
+    const auto second = temp / "second";
     std::string error;
     ASSERT_TRUE(writePictures(first, CALC_KEY_FONT, &error)) << error;
     ASSERT_TRUE(writePictures(second, CALC_KEY_FONT, &error)) << error;
@@ -230,7 +230,8 @@ TEST(PictureFiles, GeneratorWritesIdenticalBytesEveryRunAndMatchesTheBundle) {
 
 TEST(PictureFiles, MissingFontIsReported) {
     std::string error;
-    const auto folder = fs::path(testing::TempDir()) / "calc-pictures-nofont";
+    testsupport::TempFolder temp;
+    const auto folder = temp / "pictures";
     EXPECT_FALSE(writePictures(folder, folder / "no-such-font.otf", &error));
     EXPECT_NE(error.find("cannot load font"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(folder / kApp));

@@ -13,6 +13,7 @@
 
 #include "platform/audio/CafDecoder.h"
 #include "platform/core/Resources.h"
+#include "tests/support/TempFolder.h"
 #include "tools/gen-sounds/SoundGenerator.h"
 #include "tools/gen-sounds/Synth.h"
 
@@ -48,12 +49,6 @@ std::vector<std::uint8_t> readBytes(const fs::path& file) {
 
 double dbfs(double amplitude) {
     return 20.0 * std::log10(amplitude / 32768.0);
-}
-
-fs::path tempFolder(const std::string& name) {
-    auto folder = fs::path(testing::TempDir()) / name;
-    fs::remove_all(folder);
-    return folder;
 }
 
 TEST(SoundFiles, BundleHoldsEveryFileOfEveryGroupAsValidAudio) {
@@ -110,8 +105,9 @@ TEST(SoundFiles, EveryVariantSoundsDifferent) {
 }
 
 TEST(SoundFiles, GeneratorWritesIdenticalBytesEveryRunAndMatchesTheBundle) {
-    const auto first = tempFolder("calc-sounds-1");
-    const auto second = tempFolder("calc-sounds-2");
+    testsupport::TempFolder temp;
+    const auto first = temp / "first";
+    const auto second = temp / "second";
     std::string error;
     ASSERT_TRUE(writeSounds(first, &error)) << error;
     ASSERT_TRUE(writeSounds(second, &error)) << error;
@@ -130,7 +126,8 @@ TEST(SoundFiles, GeneratorWritesIdenticalBytesEveryRunAndMatchesTheBundle) {
 }
 
 TEST(SoundFiles, WriteFailureIsReported) {
-    const auto blocker = tempFolder("calc-sounds-blocked");
+    testsupport::TempFolder temp;
+    const auto blocker = temp / "blocked";
     std::ofstream(blocker) << "a file where the folder should be";
     std::string error;
     EXPECT_FALSE(writeSounds(blocker / "sub", &error));
