@@ -10,16 +10,20 @@ extern const CliCommand kKeysCommand;
 extern const CliCommand kFormatCommand;
 extern const CliCommand kJson5Command;
 extern const CliCommand kDefaultsCommand;
+extern const CliCommand kStateCommand;
 
 namespace {
 
-// Every subcommand, in the order the usage text lists them.
+// Every subcommand, in the order the usage text lists them; one line each.
+// clang-format off
 const CliCommand* const kCommands[] = {
     &kKeysCommand,
     &kFormatCommand,
     &kJson5Command,
     &kDefaultsCommand,
+    &kStateCommand,
 };
+// clang-format on
 
 void printUsage(std::ostream& out) {
     out << "usage: calc-cli <command> [arguments]\n\ncommands:\n";

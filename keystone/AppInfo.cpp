@@ -1,0 +1,241 @@
+#include "keystone/AppInfo.h"
+
+#include <locale.h>
+#include <sys/utsname.h>
+#include <wctype.h>
+
+#include <algorithm>
+
+#include "keystone/FrameworkStrings.h"
+#include "keystone/PercentEncoding.h"
+#include "platform/core/AddressOpener.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Log.h"
+
+namespace keystone {
+namespace {
+
+// One code point from UTF-8 at text[i], advancing i; nothing (i moved by one byte) for a broken
+// sequence.
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i) {
+    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    unsigned char lead = byte(i);
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xe  ? 3
+                 : (lead >> 3) == 0x1e ? 4
+                                       : 0;
+    if (length == 0 || i + length > text.size()) {
+        ++i;
+        return std::nullopt;
+    }
+    char32_t point = length == 1 ? lead : lead & (0x7f >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) {
+            ++i;
+            return std::nullopt;
+        }
+        point = (point << 6) | (byte(i + k) & 0x3f);
+    }
+    i += length;
+    return point;
+}
+
+void appendUtf8(std::string& out, char32_t point) {
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xc0 | (point >> 6));
+        out += static_cast<char>(0x80 | (point & 0x3f));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xe0 | (point >> 12));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (point & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (point >> 18));
+        out += static_cast<char>(0x80 | ((point >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (point & 0x3f));
+    }
+}
+
+// Simple (one-to-one) Unicode upper-casing through the C library's UTF-8 tables; ASCII only
+// where those are missing.
+std::string uppercase(std::string_view text) {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t start = i;
+        auto point = decodeUtf8(text, i);
+        if (!point) {
+            out += text[start];
+            continue;
+        }
+        char32_t upper = *point;
+        if (utf8) {
+            upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(*point), utf8));
+        } else if (*point >= 'a' && *point <= 'z') {
+            upper = *point - 'a' + 'A';
+        }
+        appendUtf8(out, upper);
+    }
+    return out;
+}
+
+bool isNumeric(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The template with "{id}" replaced by the app's numeric store id, followed by query.
+std::optional<std::string> storeAddress(AppInfo::AppStoreId app,
+                                        const std::optional<std::string>& addressTemplate,
+                                        std::string_view query,
+                                        const MakerConfiguration& configuration) {
+    const MakerApp* entry = configuration.app(AppInfo::key(app));
+    if (!addressTemplate || !entry || !entry->storeId || !isNumeric(*entry->storeId)) {
+        return std::nullopt;
+    }
+    std::string address = *addressTemplate;
+    auto at = address.find("{id}");
+    if (at == std::string::npos) return std::nullopt;
+    address.replace(at, 4, *entry->storeId);
+    address += address.find('?') == std::string::npos ? '?' : '&';
+    address += query;
+    return address;
+}
+
+void openAddress(const std::optional<std::string>& address) {
+    if (address) core::AddressOpener::shared()->open(*address);
+}
+
+std::string unameText(const char* field) {
+    return field[0] != '\0' ? std::string(field) : std::string("unknown");
+}
+
+}  // namespace
+
+std::string_view AppInfo::key(AppStoreId app) {
+    switch (app) {
+        case AppStoreId::calculator: return "calculator";
+        case AppStoreId::lumio: return "lumio";
+    }
+    return "calculator";
+}
+
+AppInfo::DeviceInfo AppInfo::currentDevice() {
+    struct utsname names {};
+    if (uname(&names) != 0) return {"unknown", "unknown", "unknown"};
+    return {unameText(names.machine), unameText(names.sysname), unameText(names.release)};
+}
+
+std::string AppInfo::appName(AppStoreId app, bool uppercased) {
+    std::string name = frameworkLocalized("app_name_" + std::string(key(app)));
+    return uppercased ? uppercase(name) : name;
+}
+
+std::string AppInfo::shortVersion(const core::Bundle& bundle) {
+    return bundle.infoString("CFBundleShortVersionString").value_or("unknown");
+}
+
+std::optional<std::string> AppInfo::versionString(const core::Bundle& bundle,
+                                                  bool withBundleIdentifier) {
+    auto build = bundle.infoString("CFBundleVersion");
+    if (!build) return std::nullopt;
+    std::string text = shortVersion(bundle);
+    if (withBundleIdentifier) text = bundle.identifier().value_or("MISSING") + " - " + text;
+    return text + " (" + *build + ")";
+}
+
+std::string AppInfo::diagnostics(const core::Bundle& bundle) {
+    return diagnostics(bundle, currentDevice());
+}
+
+std::string AppInfo::diagnostics(const core::Bundle& bundle, const DeviceInfo& device) {
+    std::string text = "\n\nAPP DIAGNOSTICS\n";
+    text += "Device Info: " + device.machine + ", " + device.systemName + ", " +
+            device.systemVersion + "\n";
+    text += "App Version: " + versionString(bundle, true).value_or("") + "\n";
+    return text;
+}
+
+std::optional<std::string> AppInfo::storePageAddress(AppStoreId app,
+                                                     const MakerConfiguration& configuration) {
+    return storeAddress(app, configuration.storePageAddress, "mt=8", configuration);
+}
+
+std::optional<std::string> AppInfo::writeReviewAddress(AppStoreId app,
+                                                       const MakerConfiguration& configuration) {
+    return storeAddress(app, configuration.storeReviewAddress, "action=write-review",
+                        configuration);
+}
+
+std::optional<std::string> AppInfo::guideAddress(AppStoreId app,
+                                                 std::optional<std::string_view> subPage,
+                                                 const MakerConfiguration& configuration) {
+    const MakerApp* entry = configuration.app(key(app));
+    if (!entry || !entry->guideSlug) return std::nullopt;
+    std::string path = "/support/" + percentEncode(*entry->guideSlug) + "/guide";
+    if (subPage) path += "/" + percentEncode(*subPage);
+    return websiteAddress(path, configuration);
+}
+
+std::optional<std::string> AppInfo::appAddress(AppStoreId app,
+                                               const MakerConfiguration& configuration) {
+    const MakerApp* entry = configuration.app(key(app));
+    if (!entry || !entry->scheme) return std::nullopt;
+    return *entry->scheme + "://";
+}
+
+std::optional<std::string> AppInfo::websiteAddress(std::string_view path,
+                                                   const MakerConfiguration& configuration) {
+    if (!configuration.website) return std::nullopt;
+    std::string site = *configuration.website;
+    while (!site.empty() && site.back() == '/')
+        site.pop_back();
+    return site + std::string(path);
+}
+
+void AppInfo::openGuide(AppStoreId app, std::optional<std::string> subPage) {
+    openAddress(guideAddress(app, subPage, MakerConfiguration::main()));
+}
+
+void AppInfo::openApp(AppStoreId source, AppStoreId target) {
+    if (source == target) {
+        openStorePage(target);
+        return;
+    }
+    auto address = appAddress(target, MakerConfiguration::main());
+    auto opener = core::AddressOpener::shared();
+    if (address && opener->canOpen(*address)) {
+        opener->open(*address);
+        return;
+    }
+    openStorePage(target);
+}
+
+void AppInfo::openStorePage(AppStoreId app) {
+    openAddress(storePageAddress(app, MakerConfiguration::main()));
+}
+
+void AppInfo::openWriteReview(AppStoreId app) {
+    openAddress(writeReviewAddress(app, MakerConfiguration::main()));
+}
+
+void AppInfo::openWebsite(std::string_view path) {
+    openAddress(websiteAddress(path, MakerConfiguration::main()));
+}
+
+void AppInfo::openShop() {
+    auto address = MakerConfiguration::main().shopAddress;
+    if (!address) return;
+    core::defaultLog().notice("Open shop URL: %s", *address);
+    core::AddressOpener::shared()->open(*address);
+}
+
+void AppInfo::configureAppSchemes(const core::Bundle& bundle, core::AddressOpener& opener) {
+    opener.setAppSchemes(MakerConfiguration::fromBundle(bundle).appSchemes());
+}
+
+}  // namespace keystone

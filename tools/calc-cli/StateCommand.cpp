@@ -1,0 +1,32 @@
+// state: prints the app record the app would restore now, as the document it stores.
+
+#include <ostream>
+
+#include "app/shell/PersistentState.h"
+#include "tools/calc-cli/CliCommand.h"
+
+namespace calc::cli {
+namespace {
+
+int stateCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) return usageError(err, "state takes no arguments");
+    auto state = PersistentState::restore();
+    std::string error;
+    auto document = state->encode(&error);
+    if (!document) {
+        err << "calc-cli: state: cannot encode the app state: " << error << "\n";
+        return 1;
+    }
+    out << *document << "\n";
+    return 0;
+}
+
+}  // namespace
+
+extern const CliCommand kStateCommand{
+    "state",
+    "  state                           print the app state the app would restore now, as the\n"
+    "                                  JSON document it stores\n",
+    stateCommand};
+
+}  // namespace calc::cli
