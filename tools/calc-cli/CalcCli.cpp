@@ -10,15 +10,13 @@ extern const CliCommand kKeysCommand;
 extern const CliCommand kFormatCommand;
 extern const CliCommand kJson5Command;
 extern const CliCommand kDefaultsCommand;
+extern const CliCommand kThemeCommand;
 
 namespace {
 
 // Every subcommand, in the order the usage text lists them.
 const CliCommand* const kCommands[] = {
-    &kKeysCommand,
-    &kFormatCommand,
-    &kJson5Command,
-    &kDefaultsCommand,
+    &kKeysCommand, &kFormatCommand, &kJson5Command, &kDefaultsCommand, &kThemeCommand,
 };
 
 void printUsage(std::ostream& out) {
