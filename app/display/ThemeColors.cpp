@@ -36,11 +36,6 @@ ThemeColorsResult parseFailure(std::string cause) {
     return failure("Failed to parse colors.json with error: " + cause, cause);
 }
 
-[[noreturn]] void stop(const ThemeColorsError& error) {
-    if (error.cause) core::defaultLog().error("Error parsing color json: %@", *error.cause);
-    core::fatal(error.message);
-}
-
 }  // namespace
 
 ThemeColorsResult ThemeColors::decode(std::string_view bytes) {
@@ -83,6 +78,11 @@ ThemeColorsResult ThemeColors::read(const std::filesystem::path& file) {
     std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (stream.bad()) return parseFailure("cannot read " + file.string());
     return decode(bytes);
+}
+
+void ThemeColors::stop(const ThemeColorsError& error) {
+    if (error.cause) core::defaultLog().error("Error parsing color json: %@", *error.cause);
+    core::fatal(error.message);
 }
 
 ThemeColors ThemeColors::fromBytes(std::string_view bytes) {

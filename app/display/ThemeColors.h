@@ -62,6 +62,9 @@ public:
     // The same checks, answered as a value.
     static ThemeColorsResult read(const std::filesystem::path& file);
     static ThemeColorsResult decode(std::string_view bytes);
+    // The stop for a refused file: logs the cause, when there is one, and stops the program with
+    // the error's message.
+    [[noreturn]] static void stop(const ThemeColorsError& error);
 
     const keystone::ColorPalette& palette() const { return palette_; }
     const Elements& elements() const { return elements_; }

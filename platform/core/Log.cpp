@@ -63,6 +63,7 @@ void writeToStderr(const LogRecord& record) {
             break;
     }
     line += record.message;
+    if (!record.intervalMessage.empty()) line += " (" + record.intervalMessage + ")";
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
@@ -166,8 +167,15 @@ void Log::write(LogLevel level, std::string_view format,
 }
 
 std::uint64_t Log::beginInterval(std::string_view name) const {
+    return beginIntervalWithMessage(name, {});
+}
+
+std::uint64_t Log::beginIntervalWithMessage(std::string_view name, std::string message) const {
     std::uint64_t id = registry().nextIntervalId.fetch_add(1);
-    dispatch(makeRecord(LogRecord::Kind::intervalBegin, LogLevel::debug, std::string(name), id));
+    LogRecord record =
+        makeRecord(LogRecord::Kind::intervalBegin, LogLevel::debug, std::string(name), id);
+    record.intervalMessage = std::move(message);
+    dispatch(record);
     return id;
 }
 

@@ -29,6 +29,8 @@ struct LogRecord {
     std::string message;
     // Pairs the begin and end records of one interval; 0 for messages.
     std::uint64_t intervalId = 0;
+    // For an interval's begin record: the filled-in message it was opened with (may be empty).
+    std::string intervalMessage;
 };
 
 using LogSink = std::function<void(const LogRecord&)>;
@@ -81,13 +83,19 @@ public:
         write(LogLevel::fault, format, {logArgument(args)...});
     }
 
-    // Performance intervals ("signposts").
+    // Performance intervals ("signposts"), optionally opened with a message.
     std::uint64_t beginInterval(std::string_view name) const;
+    template <typename... Args>
+    std::uint64_t beginInterval(std::string_view name, std::string_view format,
+                                const Args&... args) const {
+        return beginIntervalWithMessage(name, fillLogMessage(format, {logArgument(args)...}));
+    }
     void endInterval(std::string_view name, std::uint64_t id) const;
 
     void write(LogLevel level, std::string_view format, const std::vector<std::string>& args) const;
 
 private:
+    std::uint64_t beginIntervalWithMessage(std::string_view name, std::string message) const;
     LogRecord makeRecord(LogRecord::Kind kind, LogLevel level, std::string message,
                          std::uint64_t intervalId) const;
 
@@ -99,6 +107,9 @@ private:
 class ScopedInterval {
 public:
     ScopedInterval(const Log& log, std::string name);
+    template <typename... Args>
+    ScopedInterval(const Log& log, std::string name, std::string_view format, const Args&... args)
+        : log_(log), name_(std::move(name)), id_(log_.beginInterval(name_, format, args...)) {}
     ~ScopedInterval();
     ScopedInterval(const ScopedInterval&) = delete;
     ScopedInterval& operator=(const ScopedInterval&) = delete;

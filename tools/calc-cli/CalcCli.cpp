@@ -11,6 +11,7 @@ extern const CliCommand kFormatCommand;
 extern const CliCommand kJson5Command;
 extern const CliCommand kDefaultsCommand;
 extern const CliCommand kStateCommand;
+extern const CliCommand kThemeCommand;
 
 namespace {
 
@@ -22,6 +23,7 @@ const CliCommand* const kCommands[] = {
     &kJson5Command,
     &kDefaultsCommand,
     &kStateCommand,
+    &kThemeCommand,
 };
 // clang-format on
 

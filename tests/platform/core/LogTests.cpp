@@ -65,9 +65,25 @@ TEST(Log, IntervalsHaveMatchingBeginAndEnd) {
     EXPECT_EQ(begin.intervalId, end.intervalId);
     EXPECT_NE(begin.intervalId, 0u);
 
+    EXPECT_EQ(begin.intervalMessage, "");
+
     auto second = log.beginInterval("Animation::play");
     EXPECT_NE(second, begin.intervalId);
     log.endInterval("Animation::play", second);
+}
+
+TEST(Log, IntervalsCarryTheirOpeningMessage) {
+    LogCapture capture;
+    Log log("com.example.test", "theme");
+    { ScopedInterval interval(log, "createThemeFromBundle", "themeId: %{public}s", "opal"); }
+    auto id = log.beginInterval("Animation::play", "animation name: %{public}s", "equals");
+    log.endInterval("Animation::play", id);
+    ASSERT_EQ(capture.records().size(), 4u);
+    EXPECT_EQ(capture.records()[0].message, "createThemeFromBundle");
+    EXPECT_EQ(capture.records()[0].intervalMessage, "themeId: opal");
+    EXPECT_EQ(capture.records()[1].kind, LogRecord::Kind::intervalEnd);
+    EXPECT_EQ(capture.records()[2].intervalMessage, "animation name: equals");
+    EXPECT_EQ(capture.records()[2].intervalId, id);
 }
 
 TEST(Log, NestedCapturesBothSee) {
