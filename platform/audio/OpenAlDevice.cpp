@@ -116,7 +116,8 @@ std::shared_ptr<OpenAlDevice> OpenAlDevice::openDefault(std::string* error) {
     auto handles = std::make_unique<Handles>();
     handles->device = alcOpenDevice(nullptr);
     if (!handles->device) {
-        setError(error, "no output device could be opened: " + alcErrorText(nullptr));
+        // OpenAL's error code here says little (a missing sound card reads "Out of Memory").
+        setError(error, "no output device could be opened");
         return nullptr;
     }
     handles->context = alcCreateContext(handles->device, nullptr);
