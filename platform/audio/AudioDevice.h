@@ -1,0 +1,44 @@
+#pragma once
+
+// The sound output that audio sources play into. It takes decoded audio and answers a voice: the
+// output's own copy of that audio with one playback channel. One device serves the process
+// (shared()); it is opened on first need, and when there is no output at all shared() answers
+// null, once logged, and every source stays silent. How the sound is rendered is left to the
+// implementations: OpenAlDevice for real output, RecordingAudioDevice for tests and headless runs.
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/PcmAudio.h"
+#include "platform/core/ScopedService.h"
+
+namespace audio {
+
+class AudioVoice {
+public:
+    virtual ~AudioVoice() = default;
+    // Plays the audio from its start at volume (0...1); a voice still playing starts over.
+    virtual void play(float volume) = 0;
+    virtual bool isPlaying() const = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+
+    // A voice for audio (mono or stereo), or null when the output cannot take it.
+    virtual std::unique_ptr<AudioVoice> makeVoice(std::shared_ptr<const PcmAudio> audio) = 0;
+    // What the output is, for logs.
+    virtual std::string name() const = 0;
+
+    // The process's output. The first call opens the system's default one (OpenAlDevice); when
+    // there is none it logs one line and this answers null from then on, without trying again.
+    static std::shared_ptr<AudioDevice> shared();
+    // Installs device as the process's output (null: no output) and answers the previous one;
+    // for hosts and tests.
+    static std::shared_ptr<AudioDevice> setShared(std::shared_ptr<AudioDevice> device);
+};
+
+using ScopedAudioDevice = core::ScopedService<AudioDevice, &AudioDevice::setShared>;
+
+}  // namespace audio
