@@ -8,6 +8,7 @@ packages=(
     fonts-bebas-neue fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libstb-dev
+    libfreetype-dev libglu1-mesa-dev
 )
 
 missing=()
