@@ -164,11 +164,12 @@ TEST_P(ThemeBundle, MainSceneHasTheStageTheAppLooksFor) {
     glm::vec3 forward = container->orientation() * glm::vec3(0, 0, -1);
     EXPECT_NEAR(glm::dot(forward, glm::normalize(-eye)), 1, 1e-4);
 
-    // Rows fit between the camera's view and the stage: 8.1 units at a scale near 1.
-    EXPECT_NEAR(StageLayout::rowBandHeight(), kCapHeight, 0.5);
-    EXPECT_NEAR(root->childNode("numberContainer")->position().y, StageLayout::rowCentreY(), 1e-4);
-    EXPECT_LT(plane->position().y + plane->boundingBox().max.y,
-              StageLayout::rowCentreY() - kCapHeight / 2);
+    // A full-height row floats above the stage; effects are sized like one.
+    auto numbers = root->childNode("numberContainer");
+    EXPECT_NEAR(numbers->position().y, StageLayout::rowCentreY(), 1e-3);
+    EXPECT_NEAR(numbers->scale().x, StageLayout::rowScale(), 1e-4);
+    float planeTop = plane->position().y + plane->boundingBox().max.y;
+    EXPECT_LT(planeTop, StageLayout::rowCentreY() - kCapHeight / 2 * StageLayout::rowScale());
 
     int shadows = 0;
     for (const char* name : {"keyLight", "fillLight", "rimLight", "ambientLight", "accentLight"}) {
@@ -200,6 +201,41 @@ TEST_P(ThemeBundle, MainSceneHasTheStageTheAppLooksFor) {
         found = true;
     }
     EXPECT_TRUE(found);
+}
+
+// When a theme is prepared the app leaves four copies of the zero and four of the comma at the
+// scene's root, at (i x 0.1, 0, -3.5). The stage must hide them inside itself, also while a drag
+// tilts it as far as it goes.
+TEST_P(ThemeBundle, StageHidesTheModelsTheAppLeavesAtTheRoot) {
+    auto main = loadScene(scenes() / "Main.glb");
+    auto numbers = loadScene(scenes() / "Numbers.glb");
+    ASSERT_TRUE(main && numbers);
+    auto content = main->rootNode()->childNode("rotatingContent");
+    auto plane = content->childNode("plane");
+    auto drum = plane->geometry->boundingBox();
+    std::vector<glm::vec3> corners;
+    for (const char* model : {"text-0-state1", "text-comma-state1"}) {
+        auto box = numbers->rootNode()->childNode(model)->boundingBox();
+        for (int i = 0; i < 4; ++i) {
+            for (int k = 0; k < 8; ++k) {
+                corners.emplace_back(i * 0.1f + ((k & 1) ? box.max.x : box.min.x),
+                                     (k & 2) ? box.max.y : box.min.y,
+                                     -3.5f + ((k & 4) ? box.max.z : box.min.z));
+            }
+        }
+    }
+    for (float tiltX : {-StageLayout::kMaxTiltX, 0.0f, StageLayout::kMaxTiltX}) {
+        for (float turnY : {-StageLayout::kMaxTiltY, 0.0f, StageLayout::kMaxTiltY}) {
+            content->setEulerAngles(glm::radians(glm::vec3(tiltX, turnY, 0)));
+            glm::mat4 toPlane = glm::inverse(plane->worldTransform());
+            for (const auto& corner : corners) {
+                glm::vec3 p = glm::vec3(toPlane * glm::vec4(corner, 1));
+                EXPECT_LT(p.y, drum.max.y - 0.05f) << tiltX << " " << turnY;
+                EXPECT_GT(p.y, drum.min.y + 0.05f) << tiltX << " " << turnY;
+                EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), drum.max.x * 0.9f);
+            }
+        }
+    }
 }
 
 TEST_P(ThemeBundle, NumberSceneHasEveryModelFollowingTheConventions) {
