@@ -72,8 +72,8 @@ struct LightRecipe {
 struct StageRecipe {
     glm::vec3 background{0.0f};
     MaterialRecipe plane;
-    float planeRadius = 24.0f;
-    bool planeGrid = false;  // rings and spokes close together, for a wireframe look
+    float planeRadius = 24.0f;  // in the units of the characters (a full-height row's scale)
+    bool planeGrid = false;     // rings and spokes close together, for a wireframe look
     LightRecipe key, fill, rim, ambient;
     glm::vec3 accentColor{1.0f};
     glm::vec3 glowColor{1.0f};
