@@ -60,8 +60,8 @@ void addBumps(scenegen::Mesh& mesh, const BumpRecipe& bumps) {
 
 }  // namespace
 
-const std::vector<CharacterSpec>& characterSpecs() {
-    static const std::vector<CharacterSpec> specs = {
+const std::vector<CharacterGlyph>& characterGlyphs() {
+    static const std::vector<CharacterGlyph> specs = {
         {"0", U"0", false},
         {"1", U"1", false},
         {"2", U"2", false},
@@ -112,9 +112,9 @@ CharacterBuild buildCharacters(const CharacterRecipe& recipe, const std::filesys
     style.texCoords = recipe.texCoords;
     style.texCoordScale = kCapHeight * 1.25f;
 
-    for (const auto& spec : characterSpecs()) {
+    for (const auto& glyph : characterGlyphs()) {
         std::optional<scenegen::GlyphOutline> outline;
-        for (char32_t c : spec.codepoints) {
+        for (char32_t c : glyph.codepoints) {
             if (face->hasGlyph(c)) {
                 outline = face->outline(c, recipe.tolerance / scale);
                 break;
@@ -123,7 +123,7 @@ CharacterBuild buildCharacters(const CharacterRecipe& recipe, const std::filesys
         if (!outline || outline->ink.isEmpty) {
             build.models.clear();
             build.error = "the font " + font.filename().string() + " has no glyph for \"" +
-                          std::string(spec.name) + "\"";
+                          std::string(glyph.name) + "\"";
             return build;
         }
         const auto& ink = outline->ink;
@@ -134,8 +134,8 @@ CharacterBuild buildCharacters(const CharacterRecipe& recipe, const std::filesys
         double inkWidth = (ink.max.x - ink.min.x) * scale;
         double width = left + inkWidth + right + recipe.tracking;
         double shiftX = -0.5 * width + left + 0.5 * recipe.tracking - ink.min.x * scale;
-        double shiftY = spec.isCentred ? -0.5 * (ink.min.y + ink.max.y) * scale
-                                       : -0.5 * static_cast<double>(kCapHeight);
+        double shiftY = glyph.isCentred ? -0.5 * (ink.min.y + ink.max.y) * scale
+                                        : -0.5 * static_cast<double>(kCapHeight);
         std::vector<scenegen::Contour> contours = outline->contours;
         for (auto& contour : contours) {
             for (auto& p : contour)
@@ -144,18 +144,18 @@ CharacterBuild buildCharacters(const CharacterRecipe& recipe, const std::filesys
         auto mesh = scenegen::extrudeOutline(contours, style, &error);
         if (!mesh) {
             build.models.clear();
-            build.error = "cannot build \"" + std::string(spec.name) + "\": " + error;
+            build.error = "cannot build \"" + std::string(glyph.name) + "\": " + error;
             return build;
         }
         if (recipe.bumps) addBumps(*mesh, *recipe.bumps);
         if (mesh->vertexCount() > kMaxVertices) {
             build.models.clear();
-            build.error = "\"" + std::string(spec.name) +
+            build.error = "\"" + std::string(glyph.name) +
                           "\" needs more vertices than 16-bit indices reach; raise the tolerance";
             return build;
         }
         CharacterModel model;
-        model.name = std::string(spec.name);
+        model.name = std::string(glyph.name);
         auto bounds = mesh->bounds();
         float half = static_cast<float>(0.5 * width);
         model.box.extend({-half, std::min(bounds.min.y, -0.5f * kCapHeight), bounds.min.z});

@@ -30,7 +30,7 @@ namespace assetgen::themes {
 
 inline constexpr float kCapHeight = 8.1f;
 
-struct CharacterSpec {
+struct CharacterGlyph {
     std::string_view name;  // "5", "plus", ...
     // Characters of the font to try, the first one it has is used ("−" before "-").
     std::u32string_view codepoints;
@@ -38,7 +38,7 @@ struct CharacterSpec {
 };
 
 // Digits 0 to 9, then plus, minus, multiply, slash, period, comma, equals, percent and e.
-const std::vector<CharacterSpec>& characterSpecs();
+const std::vector<CharacterGlyph>& characterGlyphs();
 
 // "text-" + name + "-state" + state.
 std::string modelName(std::string_view name, int state);
@@ -50,7 +50,7 @@ struct CharacterModel {
 };
 
 struct CharacterBuild {
-    std::vector<CharacterModel> models;  // in characterSpecs() order
+    std::vector<CharacterModel> models;  // in characterGlyphs() order
     std::string error;                   // set when models is empty
 };
 

@@ -246,8 +246,8 @@ TEST_P(ThemeBundle, NumberSceneHasEveryModelFollowingTheConventions) {
     // Bumps move the surface off the flat faces a little.
     const float slack = id() == "monster" ? 0.35f : 0.02f;
     std::map<std::string, scene::BoundingBox> ink;
-    for (const auto& spec : characterSpecs()) {
-        std::string name = modelName(spec.name, 1);
+    for (const auto& glyph : characterGlyphs()) {
+        std::string name = modelName(glyph.name, 1);
         auto model = root->childNode(name);
         ASSERT_TRUE(model) << name;
         auto box = model->boundingBox();
@@ -261,7 +261,7 @@ TEST_P(ThemeBundle, NumberSceneHasEveryModelFollowingTheConventions) {
         auto geometry = model->childNodes()[0]->geometry;
         ASSERT_TRUE(geometry) << name;
         auto bounds = geometry->boundingBox();
-        ink[std::string(spec.name)] = bounds;
+        ink[std::string(glyph.name)] = bounds;
         EXPECT_NEAR(bounds.min.z + bounds.max.z, 0, slack * 2) << name;
         EXPECT_LE(bounds.max.z, box.max.z + 1e-4f) << name;
 
@@ -395,10 +395,11 @@ TEST_P(ThemeBundle, SpecialLooksAreOnTheirThemes) {
         {"normal", scene::MaterialLook::normalColor},
         {"wireframe", scene::MaterialLook::wireframe}};
     auto expected = looks.count(id()) ? looks[id()] : scene::MaterialLook::standard;
-    for (const auto& spec : characterSpecs()) {
-        auto model = numbers->rootNode()->childNode(modelName(spec.name, 1));
+    for (const auto& glyph : characterGlyphs()) {
+        auto model = numbers->rootNode()->childNode(modelName(glyph.name, 1));
         ASSERT_TRUE(model);
-        EXPECT_EQ(model->childNodes()[0]->geometry->firstMaterial()->look(), expected) << spec.name;
+        EXPECT_EQ(model->childNodes()[0]->geometry->firstMaterial()->look(), expected)
+            << glyph.name;
     }
     auto planeLook = main->rootNode()->childNode("plane")->geometry->firstMaterial()->look();
     EXPECT_EQ(planeLook,
