@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libstb-dev
     libopenal-dev
+    libfreetype-dev libglu1-mesa-dev
 )
 
 missing=()

@@ -14,6 +14,9 @@
 //   "opacity"      number 0...1, default 1
 //   "castsShadow"  boolean, default true
 //   "soundNode"    boolean, default false: the node the scene's sounds are played through
+//   "boundingBox"  {"min": [x, y, z], "max": [x, y, z]}: the node's local bounds, used instead of
+//                  those of its geometry and children (a character's advance box, which is wider
+//                  than its ink)
 //
 // KHR_lights_punctual lights[i].extras
 //   "intensity"    number, the intensity in the renderer's units (1000 = a normal light);
@@ -47,6 +50,9 @@ constexpr std::string_view kHidden = "hidden";
 constexpr std::string_view kOpacity = "opacity";
 constexpr std::string_view kCastsShadow = "castsShadow";
 constexpr std::string_view kSoundNode = "soundNode";
+constexpr std::string_view kBoundingBox = "boundingBox";
+constexpr std::string_view kMin = "min";
+constexpr std::string_view kMax = "max";
 // Light.
 constexpr std::string_view kIntensity = "intensity";
 constexpr std::string_view kType = "type";

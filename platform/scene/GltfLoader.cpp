@@ -174,6 +174,17 @@ std::optional<Color> asColor(const tinygltf::Value& v) {
     return c;
 }
 
+std::optional<glm::vec3> asVec3(const tinygltf::Value& v) {
+    if (!v.IsArray() || v.ArrayLen() != 3) return std::nullopt;
+    glm::vec3 p;
+    for (int i = 0; i < 3; ++i) {
+        auto f = asFloat(v.Get(i));
+        if (!f) return std::nullopt;
+        p[i] = *f;
+    }
+    return p;
+}
+
 const tinygltf::Value* member(const tinygltf::Value& object, std::string_view key) {
     if (!object.IsObject()) return nullptr;
     std::string k(key);
@@ -801,6 +812,21 @@ void Builder::applyNodeValues(Node& node, const tinygltf::Node& source) {
             node.setSoundNode(v->Get<bool>());
         else
             warn("node extras: bad soundNode");
+    }
+    if (const auto* v = member(extras, ex::kBoundingBox)) {
+        auto corner = [&](std::string_view key) -> std::optional<glm::vec3> {
+            const auto* c = member(*v, key);
+            return c ? asVec3(*c) : std::nullopt;
+        };
+        auto min = corner(ex::kMin), max = corner(ex::kMax);
+        if (min && max && glm::all(glm::lessThanEqual(*min, *max))) {
+            BoundingBox box;
+            box.extend(*min);
+            box.extend(*max);
+            node.setBoundingBox(box);
+        } else {
+            warn("node extras: bad boundingBox");
+        }
     }
 }
 

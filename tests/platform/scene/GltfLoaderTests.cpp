@@ -199,6 +199,12 @@ TEST(GltfLoader, ReadsLightsCamerasAndSceneAndNodeExtras) {
         {{"name", "audioNode"},
          {"extras",
           {{"soundNode", true}, {"hidden", true}, {"opacity", 0.5}, {"castsShadow", false}}}});
+    // A character whose advance box is wider than its ink.
+    int quad = w.addQuadMesh(-1, -2, 1, 2);
+    int glyph =
+        w.addNode({{"name", "text-1-state1"},
+                   {"extras", {{"boundingBox", {{"min", {-2.5, -4, -1}}, {"max", {2.5, 4, 1}}}}}}});
+    w.addNode({{"name", "ink"}, {"mesh", quad}}, glyph);
     auto result = load(w);
     ASSERT_TRUE(result.scene) << result.error;
     EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
@@ -239,15 +245,30 @@ TEST(GltfLoader, ReadsLightsCamerasAndSceneAndNodeExtras) {
     EXPECT_FALSE(audio->castsShadow());
     EXPECT_TRUE(root->childNode("sun")->castsShadow());
     EXPECT_FALSE(root->childNode("sun")->isSoundNode());
+
+    auto box = root->childNode("text-1-state1")->boundingBox();
+    EXPECT_FALSE(box.isEmpty);
+    EXPECT_EQ(box.min, glm::vec3(-2.5f, -4, -1));
+    EXPECT_EQ(box.max, glm::vec3(2.5f, 4, 1));
+    // Copies keep it, so a row measures the copy by the advance box too.
+    EXPECT_EQ(root->childNode("text-1-state1")->clone()->boundingBox().max, glm::vec3(2.5f, 4, 1));
+    EXPECT_EQ(root->childNode("ink")->boundingBox().max, glm::vec3(1, 2, 0));
 }
 
 TEST(GltfLoader, BadExtrasAreWarnedAboutAndSkipped) {
     test::GltfWriter w;
     w.doc["scenes"][0]["extras"] = {{"backgroundColor", "red"}, {"backgroundTexture", 4}};
     w.addNode({{"name", "n"}, {"extras", {{"hidden", "yes"}, {"opacity", 0.25}}}});
+    // Corners the wrong way round, and a corner with two coordinates.
+    w.addNode({{"name", "reversed"},
+               {"extras", {{"boundingBox", {{"min", {1, 1, 1}}, {"max", {0, 0, 0}}}}}}});
+    w.addNode(
+        {{"name", "flat"}, {"extras", {{"boundingBox", {{"min", {0, 0}}, {"max", {1, 1, 1}}}}}}});
     auto result = load(w);
     ASSERT_TRUE(result.scene);
-    EXPECT_EQ(result.warnings.size(), 3u);
+    EXPECT_EQ(result.warnings.size(), 5u);
+    EXPECT_TRUE(result.scene->rootNode()->childNode("reversed")->boundingBox().isEmpty);
+    EXPECT_TRUE(result.scene->rootNode()->childNode("flat")->boundingBox().isEmpty);
     auto n = result.scene->rootNode()->childNode("n");
     EXPECT_FALSE(n->isHidden());
     EXPECT_FLOAT_EQ(n->opacity(), 0.25f);
