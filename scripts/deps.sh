@@ -7,6 +7,7 @@ packages=(
     libicu-dev nlohmann-json3-dev libglm-dev libtinygltf-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libstb-dev fonts-league-spartan
+    libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

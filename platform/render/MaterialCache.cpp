@@ -1,12 +1,16 @@
 #include "platform/render/MaterialCache.h"
 
+#include <algorithm>
+
 namespace render {
 
-const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material,
+const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material, int lightCount,
                                              ProgramCache& programs) {
+    auto slot = static_cast<std::size_t>(std::clamp(lightCount, 0, kMaxLights));
     if (!material || !*material) {
-        if (!defaultProgram_) defaultProgram_ = programs.surfaceProgram(programKeyFor(nullptr));
-        return defaultProgram_;
+        const SurfaceProgram*& program = defaultPrograms_[slot];
+        if (!program) program = programs.surfaceProgram(programKeyFor(nullptr, lightCount));
+        return program;
     }
     const scene::MaterialPtr& m = *material;
     auto [it, isNew] = entries_.try_emplace(m.get());
@@ -17,11 +21,13 @@ const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material,
         entry = Entry();
         entry.source = m;
     }
-    if (entry.version != m->version() || !entry.program) {
+    if (entry.version != m->version()) {
         entry.version = m->version();
-        entry.program = programs.surfaceProgram(programKeyFor(m.get()));
+        entry.programs.fill(nullptr);
     }
-    return entry.program;
+    const SurfaceProgram*& program = entry.programs[slot];
+    if (!program) program = programs.surfaceProgram(programKeyFor(m.get(), lightCount));
+    return program;
 }
 
 void MaterialCache::sweep() {

@@ -114,6 +114,7 @@ struct Renderer::Impl {
     void drawBackground(const scene::Background& background, const PixelRect& viewport);
     void drawItems(const std::vector<std::uint32_t>& order);
     bool prepareNode(const scene::Node& node);
+    static int countLights(const scene::Node& node);
     void restoreState();
     void sweep() {
         geometries.sweep();
@@ -128,6 +129,9 @@ struct Renderer::Impl {
     std::vector<std::uint32_t> transparent;
     FrameUniforms frame;
     double frameTime = 0;
+    // Punctual lights of the frame being drawn, or of the last scene drawn or prepared (what
+    // prepared nodes will most likely be drawn under).
+    int lightCount = 0;
 
     GeometryCache geometries;
     TextureCache textures;
@@ -149,7 +153,7 @@ bool Renderer::Impl::resolve(const DrawItem& item, Resolved& out) {
     const GpuElement& element = gpu.elements[item.element];
     if (element.count == 0) return false;
     out.material = item.material ? item.material->get() : nullptr;
-    out.program = materials.program(item.material, programs);
+    out.program = materials.program(item.material, lightCount, programs);
     if (!out.program) return false;
     out.vertexArray = gpu.vertexArray.get();
     if (element.mode == GL_TRIANGLES) {
@@ -326,6 +330,7 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     frameTime = time;
     list.build(*scene.rootNode(), time, view);
     if (settings.autoenablesDefaultLighting && !list.hasAnyLight) list.addHeadlight(cameraWorld);
+    lightCount = static_cast<int>(list.lights.size());
 
     resolved.resize(list.items.size());
     opaque.clear();
@@ -470,7 +475,7 @@ bool Renderer::Impl::prepareNode(const scene::Node& node) {
             const scene::MaterialPtr* material =
                 materialList.empty() ? nullptr
                                      : &materialList[std::min(e, materialList.size() - 1)];
-            if (!materials.program(material, programs)) ok = false;
+            if (!materials.program(material, lightCount, programs)) ok = false;
             const scene::Material* m = material ? material->get() : nullptr;
             if (!m) continue;
             if (m->look() == scene::MaterialLook::wireframe) {
@@ -507,7 +512,15 @@ bool Renderer::draw(const scene::Scene& scene, const scene::Node& pointOfView,
     return impl_->draw(scene, pointOfView, viewport, time);
 }
 
+int Renderer::Impl::countLights(const scene::Node& node) {
+    int count = node.light && node.light->type != scene::LightType::ambient ? 1 : 0;
+    for (const auto& child : node.childNodes())
+        count += countLights(*child);
+    return count;
+}
+
 void Renderer::prepare(const scene::Scene& scene, std::function<void(bool)> completion) {
+    impl_->lightCount = std::min(Impl::countLights(*scene.rootNode()), kMaxLights);
     bool ok = impl_->prepareNode(*scene.rootNode());
     if (scene.background()->texture) impl_->textures.get(scene.background()->texture, false);
     ok = impl_->programs.shadowProgram() && ok;

@@ -1,6 +1,9 @@
 #include "platform/render/ShaderSource.h"
 
+#include <algorithm>
 #include <string_view>
+
+#include "platform/render/DrawList.h"
 
 namespace render {
 
@@ -99,9 +102,15 @@ struct FrameInput {
     float time;
 };
 
+// The sRGB curve from square roots (within a quarter of an 8-bit step); pow() costs several
+// times as much on software rasterisers.
 vec3 calcLinearToSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    vec3 s1 = sqrt(c);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, 0.0,
+                 1.0);
 }
 
 // Filmic curve (a fit of the ACES reference tone mapping).
@@ -187,9 +196,19 @@ void main() {
     float a = roughness * roughness;
     float a2 = a * a;
 
+    // The shadow is looked up once, outside the loop: branches inside it run for every light on
+    // software rasterisers.
+    int shadowIndex = int(u_shadowParams.x);
+    float shadow = 1.0;
+    if (shadowIndex >= 0) {
+        vec4 light = u_lightColor[shadowIndex];
+        vec3 L = light.w < 1.5 ? -u_lightDirection[shadowIndex].xyz
+                               : normalize(u_lightPosition[shadowIndex].xyz - v_worldPosition);
+        shadow = calcShadow(N, L);
+    }
+
     vec3 color = vec3(0.0);
-    int count = int(u_frameParams.x);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < CALC_LIGHT_COUNT; ++i) {
         vec4 light = u_lightColor[i];
         vec3 L;
         float strength = 1.0;
@@ -212,15 +231,17 @@ void main() {
         }
         float NdotL = dot(N, L);
         if (NdotL <= 0.0 || strength <= 0.0) continue;
-        if (i == int(u_shadowParams.x)) strength *= calcShadow(N, L);
+        if (i == shadowIndex) strength *= shadow;
         vec3 H = normalize(L + V);
         float NdotH = max(dot(N, H), 0.0);
         float VdotH = max(dot(V, H), 0.0);
         float dd = NdotH * NdotH * (a2 - 1.0) + 1.0;
         float D = a2 / (calcPi * dd * dd);
-        float visibility = 0.5 / (NdotL * sqrt(NdotV * NdotV * (1.0 - a2) + a2) +
-                                  NdotV * sqrt(NdotL * NdotL * (1.0 - a2) + a2));
-        vec3 F = F0 + (1.0 - F0) * pow(1.0 - VdotH, 5.0);
+        // Height-correlated Smith visibility, in its form without square roots.
+        float visibility = 0.5 / mix(2.0 * NdotL * NdotV, NdotL + NdotV, a);
+        float f = 1.0 - VdotH;
+        float f2 = f * f;
+        vec3 F = F0 + (1.0 - F0) * (f2 * f2 * f);
         vec3 brdf = (1.0 - F) * diffuseColor / calcPi + D * visibility * F;
         color += brdf * light.rgb * (calcPi * NdotL * strength);
     }
@@ -250,13 +271,15 @@ std::string versionLine() {
 
 }  // namespace
 
-ProgramKey programKeyFor(const scene::Material* material) {
+ProgramKey programKeyFor(const scene::Material* material, int lightCount) {
     ProgramKey key;
+    key.lightCount = std::clamp(lightCount, 0, kMaxLights);
     if (!material) return key;
     key.look = material->look();
     key.isAlphaMask = material->alphaMode() == scene::AlphaMode::mask;
     key.hasBaseColorTexture = material->baseColorTexture() != nullptr;
     if (key.look == scene::MaterialLook::wireframe) key.look = scene::MaterialLook::standard;
+    if (key.look != scene::MaterialLook::standard) key.lightCount = 0;
     if (key.look == scene::MaterialLook::standard) {
         key.hasMultiplyTexture = material->multiply().texture != nullptr;
         key.surfaceModifier = material->surfaceShaderModifier();
@@ -275,6 +298,7 @@ std::string surfaceFragmentShader(const ProgramKey& key) {
     std::string s = versionLine();
     if (key.hasBaseColorTexture) s += "#define CALC_BASE_COLOR_TEXTURE\n";
     if (key.isAlphaMask) s += "#define CALC_ALPHA_MASK\n";
+    s += "#define CALC_LIGHT_COUNT " + std::to_string(key.lightCount) + "\n";
     switch (key.look) {
         case scene::MaterialLook::normalColor: s += "#define CALC_LOOK_NORMAL\n"; break;
         case scene::MaterialLook::depthColor: s += "#define CALC_LOOK_DEPTH\n"; break;

@@ -43,16 +43,19 @@ struct ProgramKey {
     bool hasBaseColorTexture = false;
     bool hasMultiplyTexture = false;
     bool isAlphaMask = false;
+    // Punctual lights of the scene: a constant in the program, so the light loop unrolls with
+    // constant indices (several times cheaper on software rasterisers than a dynamic loop).
+    int lightCount = 0;
     std::string surfaceModifier;
 
     auto operator<=>(const ProgramKey&) const = default;
     bool operator==(const ProgramKey&) const = default;
 };
 
-// The key of the program `material` is drawn with (none gives the default material's).
-// Wireframe draws lines with the standard shading; the normal and depth looks ignore textures
-// and modifiers.
-ProgramKey programKeyFor(const scene::Material* material);
+// The key of the program `material` is drawn with under `lightCount` punctual lights (none
+// gives the default material's). Wireframe draws lines with the standard shading; the normal
+// and depth looks ignore lights, textures and modifiers.
+ProgramKey programKeyFor(const scene::Material* material, int lightCount);
 
 // Vertex attribute locations, shared by every program.
 constexpr unsigned kPositionAttribute = 0;

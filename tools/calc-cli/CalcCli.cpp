@@ -10,6 +10,7 @@ extern const CliCommand kKeysCommand;
 extern const CliCommand kFormatCommand;
 extern const CliCommand kJson5Command;
 extern const CliCommand kDefaultsCommand;
+extern const CliCommand kRenderCommand;
 
 namespace {
 
@@ -19,6 +20,7 @@ const CliCommand* const kCommands[] = {
     &kFormatCommand,
     &kJson5Command,
     &kDefaultsCommand,
+    &kRenderCommand,
 };
 
 void printUsage(std::ostream& out) {
