@@ -109,16 +109,19 @@ struct OffscreenContext::State {
     bool makeWithPbuffer(std::string& error);
 
     ~State() {
+        if (!display) return;
+        EGLDisplay d = display->display();
         if (context != EGL_NO_CONTEXT) {
-            EGLDisplay d = display->display();
-            eglMakeCurrent(d, surface, surface, context);
-            framebuffer.reset();
-            color.reset();
-            depthStencil.reset();
+            // The framebuffer's GL objects go with the context, while it is current.
+            if (eglMakeCurrent(d, surface, surface, context)) {
+                framebuffer.reset();
+                color.reset();
+                depthStencil.reset();
+            }
             eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(d, context);
-            if (surface != EGL_NO_SURFACE) eglDestroySurface(d, surface);
         }
+        if (surface != EGL_NO_SURFACE) eglDestroySurface(d, surface);
     }
 };
 

@@ -7,9 +7,12 @@
 namespace render {
 
 bool RenderTarget::ensure(int width, int height, int samples) {
-    if (framebuffer_ && width == width_ && height == height_ && samples == requestedSamples_) {
+    // Grows only, so a view whose frame moves or shrinks does not reallocate every frame.
+    if (framebuffer_ && width <= width_ && height <= height_ && samples == requestedSamples_) {
         return true;
     }
+    width = std::max(width, framebuffer_ ? width_ : 0);
+    height = std::max(height, framebuffer_ ? height_ : 0);
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int used = std::clamp(samples, 1, std::max(maxSamples, 1));

@@ -11,8 +11,8 @@ namespace render {
 
 class RenderTarget {
 public:
-    // Storage for `width` x `height` pixels with `samples` samples (clamped to what the GL
-    // offers; 1 for none). False when the framebuffer cannot be made.
+    // Storage for at least `width` x `height` pixels with `samples` samples (clamped to what
+    // the GL offers; 1 for none). False when the framebuffer cannot be made.
     bool ensure(int width, int height, int samples);
     GLuint framebuffer() const { return framebuffer_.get(); }
     int samples() const { return samples_; }

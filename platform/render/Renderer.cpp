@@ -426,6 +426,10 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         int x1 = viewport.x + viewport.width, y1 = viewport.y + viewport.height;
         glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The scene buffer's contents are not needed again; tiled GPUs then skip writing them
+        // back to memory.
+        const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
         GLenum error = glGetError();
         if (error != GL_NO_ERROR) {
             renderLog().error("Drawing the scene failed with GL error %d", static_cast<int>(error));

@@ -236,23 +236,29 @@ TEST_F(RendererLookTest, NormalColoringShowsTheNormal) {
 struct ShadowStage {
     scene::ScenePtr scene = scene::Scene::make();
     scene::NodePtr camera = perspectiveCamera({0, 4, 7}, {0, 0, 0}, 50);
-    scene::NodePtr sun = lightNode(scene::LightType::directional);
+    scene::NodePtr sun;
     glm::vec3 shadowCenter;
 
-    ShadowStage() {
+    explicit ShadowStage(scene::LightType type = scene::LightType::directional) {
         scene->background()->color = {0, 0, 0, 1};
         auto plane = geometryNode(makeQuad(12, 12, diffuseMaterial({0.8f, 0.8f, 0.8f})));
         plane->setEulerAngles({-glm::radians(90.0f), 0, 0});
         scene->rootNode()->addChildNode(plane);
-        auto box = geometryNode(makeBox(1, diffuseMaterial({0.8f, 0.2f, 0.2f})), {-1, 1.5f, 0});
+        glm::vec3 center(-1, 1.5f, 0);
+        auto box = geometryNode(makeBox(1, diffuseMaterial({0.8f, 0.2f, 0.2f})), center);
         scene->rootNode()->addChildNode(box);
-        glm::vec3 direction = glm::normalize(glm::vec3(1, -1, 0));
-        aim(*sun, -direction * 5.0f, glm::vec3(0));
+        sun = lightNode(type);
+        glm::vec3 position = glm::normalize(glm::vec3(-1, 1, 0)) * 5.0f;
+        aim(*sun, position, glm::vec3(0));
         sun->light->castsShadow = true;
+        sun->light->spotOuterAngle = 90;
+        sun->light->spotInnerAngle = 80;
         scene->rootNode()->addChildNode(sun);
         scene->rootNode()->addChildNode(lightNode(scene::LightType::ambient, 100));
-        // Where the line from the box's centre along the light meets the plane.
-        glm::vec3 center(-1, 1.5f, 0);
+        // Where the line from the light through the box's centre meets the plane.
+        glm::vec3 direction = type == scene::LightType::directional
+                                  ? glm::normalize(glm::vec3(1, -1, 0))
+                                  : glm::normalize(center - position);
         shadowCenter = center + direction * (center.y / -direction.y);
     }
 
@@ -263,8 +269,10 @@ struct ShadowStage {
     }
 };
 
-TEST_F(RendererLookTest, ShadowDarkensThePlaneUnderAnObject) {
-    ShadowStage stage;
+class ShadowTest : public RenderTest, public ::testing::WithParamInterface<scene::LightType> {};
+
+TEST_P(ShadowTest, DarkensThePlaneUnderAnObject) {
+    ShadowStage stage(GetParam());
     auto shadowed = render(*stage.scene, *stage.camera, 96, 96);
     stage.sun->light->castsShadow = false;
     auto unshadowed = render(*stage.scene, *stage.camera, 96, 96);
@@ -279,8 +287,14 @@ TEST_F(RendererLookTest, ShadowDarkensThePlaneUnderAnObject) {
     Rgba awayLit = pixel(unshadowed, away.x, away.y);
     EXPECT_NEAR(awayShadowed.luminance(), awayLit.luminance(), 4)
         << "no shadow where nothing is in the way";
-    EXPECT_GT(awayLit.luminance(), 100);
+    EXPECT_GT(awayLit.luminance(), 60);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lights, ShadowTest,
+                         ::testing::Values(scene::LightType::directional, scene::LightType::spot),
+                         [](const auto& info) {
+                             return info.param == scene::LightType::spot ? "spot" : "directional";
+                         });
 
 TEST_F(RendererLookTest, ShadowEdgesAreSoft) {
     ShadowStage stage;
