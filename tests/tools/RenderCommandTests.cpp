@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -67,7 +69,11 @@ protected:
     void SetUp() override {
         auto probe = render::OffscreenContext::create(4, 4);
         if (!probe.context) GTEST_SKIP() << "No offscreen GL ES 3 context: " << probe.error;
-        folder_ = std::filesystem::path(testing::TempDir()) / "calc-cli-render";
+        // One folder per test and process: ctest runs tests in parallel processes.
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ =
+            std::filesystem::path(testing::TempDir()) /
+            ("calc-cli-render-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override {

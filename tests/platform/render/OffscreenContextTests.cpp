@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -67,7 +69,8 @@ TEST(PngWriter, WritesWhatDecodesToTheSamePixels) {
         image.pixels.insert(image.pixels.end(), {std::uint8_t(i * 40), std::uint8_t(255 - i * 40),
                                                  std::uint8_t(i * 7), std::uint8_t(200 + i)});
     }
-    auto path = std::filesystem::temp_directory_path() / "render-png-test.png";
+    auto path = std::filesystem::temp_directory_path() /
+                ("render-png-test-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(writePng(path, image));
     int w = 0, h = 0, channels = 0;
     std::ifstream file(path, std::ios::binary);
