@@ -40,7 +40,6 @@ void DrawList::build(const scene::Node& root, double time, const glm::mat4& view
                 ancestors_.pop_back();
             float inherited = ancestors_.empty() ? 1.0f : ancestors_.back().opacity;
             float opacity = inherited * std::clamp(p.opacity, 0.0f, 1.0f);
-            if (opacity <= 0.0f) return false;
             ancestors_.push_back({&node, opacity});
 
             if (node.light) {
@@ -70,7 +69,8 @@ void DrawList::build(const scene::Node& root, double time, const glm::mat4& view
                 }
             }
 
-            if (node.geometry) {
+            // Opacity hides geometry only: lights below a faded-out node still shine.
+            if (node.geometry && opacity > 0.0f) {
                 const scene::Geometry& geometry = *node.geometry;
                 const auto& elements = geometry.elements();
                 if (!geometry.vertices().positions.empty() && !elements.empty()) {

@@ -48,8 +48,8 @@ struct LightItem {
 
 class DrawList {
 public:
-    // Walks `root` with presentation values at `time`; hidden nodes and nodes whose opacity
-    // reaches 0 are skipped with their subtrees.
+    // Walks `root` with presentation values at `time`. Hidden nodes are skipped with their
+    // subtrees; geometry whose inherited opacity is 0 is left out.
     void build(const scene::Node& root, double time, const glm::mat4& view);
     // Adds a directional light along the camera's view direction, for scenes without lights.
     void addHeadlight(const glm::mat4& inverseView);

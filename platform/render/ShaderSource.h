@@ -26,9 +26,9 @@
 //     mat4 projectionTransform    view to clip
 //     float time                  the frame's run-loop time in seconds
 //
-// Names starting with "u_", "v_", "a_" or "calc" are the renderer's own. A modifier that does
-// not compile is logged with the compiler's message, and its materials are drawn with the
-// standard program instead.
+// Names starting with "u_", "v_", "a_" or "calc", and "fragColor", are the renderer's own. A
+// modifier that does not compile is logged with the compiler's message, and its materials are drawn
+// with the standard program instead.
 
 #include <compare>
 #include <string>

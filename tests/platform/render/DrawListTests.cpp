@@ -9,7 +9,7 @@
 namespace render::test {
 namespace {
 
-TEST(DrawList, MultipliesOpacityDownTheTreeAndSkipsHiddenAndInvisibleSubtrees) {
+TEST(DrawList, MultipliesOpacityDownTheTreeAndSkipsHiddenSubtreesAndInvisibleGeometry) {
     auto root = scene::Node::make("root");
     auto material = diffuseMaterial({1, 1, 1});
     auto a = scene::Node::make("a");
@@ -24,6 +24,8 @@ TEST(DrawList, MultipliesOpacityDownTheTreeAndSkipsHiddenAndInvisibleSubtrees) {
     auto clear = scene::Node::make("clear");
     clear->setOpacity(0);
     clear->addChildNode(geometryNode(makeQuad(1, 1, material)));
+    // A light under a faded-out node still shines.
+    clear->addChildNode(lightNode(scene::LightType::ambient, 1000));
     root->addChildNode(a);
     root->addChildNode(hidden);
     root->addChildNode(clear);
@@ -37,6 +39,8 @@ TEST(DrawList, MultipliesOpacityDownTheTreeAndSkipsHiddenAndInvisibleSubtrees) {
     EXPECT_FLOAT_EQ(list.items[1].opacity, 1.0f);
     EXPECT_FALSE(list.items[1].isTransparent);
     EXPECT_EQ(list.items[1].geometry, &sibling->geometry);
+    EXPECT_EQ(list.ambient, glm::vec3(1.0f));
+    EXPECT_TRUE(list.hasAnyLight);
 }
 
 TEST(DrawList, OneItemPerElementWithItsMaterial) {
