@@ -477,6 +477,55 @@ TEST_F(RendererLookTest, BaseColorTextureIsSampledUpright) {
     EXPECT_GT(bottom.b, bottom.r + 100) << bottom;
 }
 
+TEST_F(RendererLookTest, AlphaMaskCutsOutBelowTheCutoff) {
+    auto image = std::make_shared<scene::Image>();
+    image->width = 2;
+    image->height = 1;
+    image->pixels = {255, 255, 255, 40, 255, 255, 255, 255};  // left nearly clear, right solid
+    auto texture = scene::Texture::make(image);
+    texture->magnification = scene::FilterMode::nearest;
+    texture->minification = scene::FilterMode::nearest;
+    texture->usesMipmaps = false;
+    auto build = [&](scene::AlphaMode mode) {
+        auto material = emissiveMaterial({1, 1, 1});
+        material->setBaseColorTexture(texture);
+        material->setAlphaMode(mode);
+        material->setAlphaCutoff(0.5f);
+        auto scene = scene::Scene::make();
+        scene->background()->color = {0, 0, 1, 1};
+        scene->rootNode()->addChildNode(geometryNode(makeQuad(2, 2, material)));
+        return scene;
+    };
+    auto camera = orthographicCamera();
+    auto masked = render(*build(scene::AlphaMode::mask), *camera);
+    EXPECT_EQ(pixel(masked, 16, 32).b, 255) << "cut out: the background shows";
+    EXPECT_GT(pixel(masked, 48, 32).r, 200);
+    auto opaque = render(*build(scene::AlphaMode::opaque), *camera);
+    EXPECT_GT(pixel(opaque, 16, 32).r, 200) << "opaque materials ignore alpha";
+}
+
+TEST_F(RendererLookTest, TransparentObjectsBlendBackToFront) {
+    auto scene = scene::Scene::make();
+    scene->background()->color = {0, 0, 0, 1};
+    // Added near first, so drawing in tree order would get the blend wrong.
+    auto nearQuad = geometryNode(makeQuad(1, 1, emissiveMaterial({1, 0, 0})), {0, 0, 1});
+    nearQuad->setOpacity(0.5f);
+    auto farQuad = geometryNode(makeQuad(1, 1, emissiveMaterial({0, 1, 0})), {0, 0, -1});
+    farQuad->setOpacity(0.5f);
+    scene->rootNode()->addChildNode(nearQuad);
+    scene->rootNode()->addChildNode(farQuad);
+    // An opaque quad behind both, drawn first whatever the order.
+    scene->rootNode()->addChildNode(
+        geometryNode(makeQuad(0.5f, 0.5f, emissiveMaterial({0, 0, 1})), {0, 0, -2}));
+    auto image = render(*scene, *orthographicCamera());
+    Rgba both = pixel(image, 20, 20);
+    // Near over far: red gets half, green a quarter.
+    EXPECT_GT(both.r, both.g + 20) << both;
+    EXPECT_GT(both.g, 40) << "the far quad shows through the near one: " << both;
+    Rgba all = pixel(image, 32, 32);
+    EXPECT_GT(all.b, 40) << "the opaque quad shows through both: " << all;
+}
+
 TEST_F(RendererLookTest, BackFacesShowOnlyOnDoubleSidedMaterials) {
     for (bool doubleSided : {false, true}) {
         auto scene = scene::Scene::make();
