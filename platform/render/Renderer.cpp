@@ -156,13 +156,14 @@ bool Renderer::Impl::resolve(const DrawItem& item, Resolved& out) {
     out.program = materials.program(item.material, lightCount, programs);
     if (!out.program) return false;
     out.vertexArray = gpu.vertexArray.get();
-    if (element.mode == GL_TRIANGLES) {
+    bool isWireframe = out.material && out.material->look() == scene::MaterialLook::wireframe;
+    // Wireframes are all holes: they cast no solid shadow.
+    if (element.mode == GL_TRIANGLES && !isWireframe) {
         out.shadowIndices = element.indices.get();
         out.shadowCount = element.count;
         out.shadowIndexType = element.indexType;
     }
-    if (out.material && out.material->look() == scene::MaterialLook::wireframe &&
-        element.mode != GL_POINTS) {
+    if (isWireframe && element.mode != GL_POINTS) {
         const GpuElement& edges = geometries.edges(gpu, *geometry, item.element);
         if (edges.edgeCount == 0) return false;
         out.mode = GL_LINES;

@@ -113,18 +113,20 @@ vec3 calcLinearToSrgb(vec3 c) {
                  1.0);
 }
 
-// Filmic curve (a fit of the ACES reference tone mapping).
+// Filmic curve (a fit of the ACES reference tone mapping). The fit expects its input scaled
+// by 0.6; so scaled, mid-tones stay close to a plain linear-to-sRGB conversion and only
+// highlights roll off.
 vec3 calcToneMap(vec3 x) {
-    x *= u_frameParams.w;
+    x *= 0.6 * u_frameParams.w;
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
 // The environment metals reflect: a gradient sky over a dark ground with a broad bright panel
 // high up, made blurrier for rougher surfaces.
 vec3 calcSky(vec3 d, float roughness) {
-    const vec3 zenith = vec3(0.30, 0.42, 0.62);
-    const vec3 horizon = vec3(0.92, 0.90, 0.86);
-    const vec3 ground = vec3(0.10, 0.09, 0.085);
+    const vec3 zenith = vec3(0.22, 0.30, 0.45);
+    const vec3 horizon = vec3(0.75, 0.74, 0.72);
+    const vec3 ground = vec3(0.05, 0.045, 0.04);
     float w = mix(0.03, 0.9, roughness);
     vec3 sky = mix(horizon, zenith, smoothstep(0.0, 0.7 + w, d.y));
     vec3 c = mix(ground, sky, smoothstep(-w, w, d.y));

@@ -416,9 +416,15 @@ TEST_F(RendererLookTest, MetalsReflectTheEnvironment) {
     scene->rootNode()->addChildNode(box);
     // No lights at all: what shows is the sky's reflection, tinted by the metal.
     auto image = render(*scene, *perspectiveCamera({0, 0.5f, 4}, {0, 0, 0}, 40));
-    Rgba c = pixel(image, 32, 32);
-    EXPECT_GT(c.luminance(), 40) << c;
-    EXPECT_GT(c.r, c.b + 20) << "gold tints the reflection: " << c;
+    Rgba brightest;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (pixel(image, x, y).luminance() > brightest.luminance())
+                brightest = pixel(image, x, y);
+        }
+    }
+    EXPECT_GT(brightest.luminance(), 100) << brightest;
+    EXPECT_GT(brightest.r, brightest.b + 30) << "gold tints the reflection: " << brightest;
 }
 
 TEST_F(RendererLookTest, MultiplyLayerFollowsItsContentsTransform) {
