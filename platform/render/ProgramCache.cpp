@@ -155,7 +155,8 @@ const BackgroundProgram* ProgramCache::backgroundProgram() {
     }
     background_ = std::make_unique<BackgroundProgram>();
     GLuint id = program.get();
-    background_->uvTransform = glGetUniformLocation(id, "u_uvTransform");
+    background_->uvRect = glGetUniformLocation(id, "u_uvRect");
+    background_->opacity = glGetUniformLocation(id, "u_opacity");
     GLint previous = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
     glUseProgram(id);

@@ -33,9 +33,11 @@ struct ShadowProgram {
     GLint lightModel = -1;
 };
 
+// Fills the viewport with a rectangle of a texture, times an opacity.
 struct BackgroundProgram {
     GlProgram program;
-    GLint uvTransform = -1;
+    GLint uvRect = -1;
+    GLint opacity = -1;
 };
 
 class ProgramCache {

@@ -48,4 +48,31 @@ bool RenderTarget::ensure(int width, int height, int samples) {
     return true;
 }
 
+bool RenderTarget::ensureResolveTexture() {
+    if (resolveTexture_ && resolveWidth_ == width_ && resolveHeight_ == height_) return true;
+    GlTexture texture = GlTexture::create();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GlFramebuffer framebuffer = GlFramebuffer::create();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.get(), 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        renderLog().error("Resolve texture of %dx%d is incomplete", width_, height_);
+        return false;
+    }
+    resolveTexture_ = std::move(texture);
+    resolveFramebuffer_ = std::move(framebuffer);
+    resolveWidth_ = width_;
+    resolveHeight_ = height_;
+    return true;
+}
+
 }  // namespace render

@@ -16,11 +16,23 @@ public:
     bool ensure(int width, int height, int samples);
     GLuint framebuffer() const { return framebuffer_.get(); }
     int samples() const { return samples_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // A single-sampled texture of the same size to resolve into, for compositing the scene
+    // with an opacity; made on first use.
+    bool ensureResolveTexture();
+    GLuint resolveFramebuffer() const { return resolveFramebuffer_.get(); }
+    GLuint resolveTexture() const { return resolveTexture_.get(); }
 
 private:
     GlFramebuffer framebuffer_;
     GlRenderbuffer color_;
     GlRenderbuffer depth_;
+    GlFramebuffer resolveFramebuffer_;
+    GlTexture resolveTexture_;
+    int resolveWidth_ = 0;
+    int resolveHeight_ = 0;
     int width_ = 0;
     int height_ = 0;
     int samples_ = 0;

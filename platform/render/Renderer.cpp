@@ -108,7 +108,8 @@ struct Renderer::Impl {
     }
 
     bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport,
-              double time);
+              double time, float opacity);
+    void composite(GLuint destination, const PixelRect& viewport, float opacity);
     bool resolve(const DrawItem& item, Resolved& out);
     void drawShadowPass(const glm::mat4& lightViewProjection);
     void drawBackground(const scene::Background& background, const PixelRect& viewport);
@@ -233,8 +234,8 @@ void Renderer::Impl::drawBackground(const scene::Background& background,
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(program->program.get());
-    glUniform4f(program->uvTransform, uRange, vRange, (1.0f - uRange) * 0.5f,
-                (1.0f - vRange) * 0.5f);
+    glUniform4f(program->uvRect, (1.0f - uRange) * 0.5f, (1.0f - vRange) * 0.5f, uRange, vRange);
+    glUniform1f(program->opacity, 1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(emptyVertexArray.get());
@@ -306,7 +307,7 @@ void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order) {
 }
 
 bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfView,
-                          const PixelRect& viewport, double time) {
+                          const PixelRect& viewport, double time, float opacity) {
     if (viewport.isEmpty() || viewport.x < 0 || viewport.y < 0) {
         renderLog().error("Cannot draw into an empty viewport");
         return false;
@@ -316,6 +317,7 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
                           pointOfView.name());
         return false;
     }
+    if (!(opacity > 0.0f)) return true;
     GLint savedDraw = 0, savedRead = 0;
     GLint savedViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedDraw);
@@ -423,10 +425,20 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
 
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
         int x1 = viewport.x + viewport.width, y1 = viewport.y + viewport.height;
-        glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (opacity >= 1.0f) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
+            glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else if (target.ensureResolveTexture()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFramebuffer());
+            glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            composite(static_cast<GLuint>(savedDraw), viewport, opacity);
+        } else {
+            ok = false;
+        }
         // The scene buffer's contents are not needed again; tiled GPUs then skip writing them
         // back to memory.
         const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
@@ -444,6 +456,31 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     restoreState();
     sweep();
     return ok;
+}
+
+// Blends the resolved scene over the caller's framebuffer; the picture's colours are
+// premultiplied by their alpha, so scaling all four channels fades it.
+void Renderer::Impl::composite(GLuint destination, const PixelRect& viewport, float opacity) {
+    const BackgroundProgram* program = programs.backgroundProgram();
+    if (!program) return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program->program.get());
+    auto w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
+    // GL textures run bottom to top: the viewport's top left is at v = (y + height) / h.
+    glUniform4f(program->uvRect, static_cast<float>(viewport.x) / w,
+                static_cast<float>(viewport.y + viewport.height) / h,
+                static_cast<float>(viewport.width) / w, -static_cast<float>(viewport.height) / h);
+    glUniform1f(program->opacity, opacity);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.resolveTexture());
+    glBindVertexArray(emptyVertexArray.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void Renderer::Impl::restoreState() {
@@ -509,12 +546,12 @@ void Renderer::setSettings(const RenderSettings& settings) {
 
 bool Renderer::draw(const scene::Scene& scene, const scene::Node& pointOfView,
                     const PixelRect& viewport) {
-    return impl_->draw(scene, pointOfView, viewport, core::RunLoop::main().now());
+    return impl_->draw(scene, pointOfView, viewport, core::RunLoop::main().now(), 1.0f);
 }
 
 bool Renderer::draw(const scene::Scene& scene, const scene::Node& pointOfView,
-                    const PixelRect& viewport, double time) {
-    return impl_->draw(scene, pointOfView, viewport, time);
+                    const PixelRect& viewport, double time, float opacity) {
+    return impl_->draw(scene, pointOfView, viewport, time, opacity);
 }
 
 int Renderer::Impl::countLights(const scene::Node& node) {

@@ -65,8 +65,10 @@ public:
 
     // Draws `scene` seen through `pointOfView` (a node with a camera, inside the scene or not)
     // into `viewport` of the framebuffer bound for drawing, with presentation values at `time`
-    // (the run loop's now without it). The rectangle is replaced, not blended. False (logged)
-    // when there is nothing to draw through: no camera, an empty viewport, or a GL failure.
+    // (the run loop's now without it). At opacity 1 the rectangle is replaced by the scene and
+    // its background; below 1 the whole picture is blended over what the rectangle held (as a
+    // view with that alpha), and at 0 nothing is drawn. False (logged) when there is nothing
+    // to draw through: no camera, an empty viewport, or a GL failure.
     //
     // GL state afterwards: the framebuffers bound for drawing and reading and the viewport
     // are what they were before the call; scissor test, depth test, culling, blending and
@@ -77,7 +79,7 @@ public:
     // when multisampling is on (the resolve needs matching formats).
     bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport);
     bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport,
-              double time);
+              double time, float opacity = 1.0f);
 
     // Uploads what drawing `scene` (or `nodes` and their subtrees, hidden ones included) needs
     // (geometry, textures, programs), then calls `completion` on the main run loop, never

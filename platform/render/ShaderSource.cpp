@@ -353,14 +353,14 @@ void main() {}
 
 std::string backgroundVertexShader() {
     return versionLine() + R"(
-// x, y: scale; z, w: offset of the texture coordinates (fills the viewport, centred).
-uniform vec4 u_uvTransform;
+// Texture coordinates at the viewport's top left (x, y) and its size (z, w), in the texture's
+// own orientation.
+uniform vec4 u_uvRect;
 out vec2 v_texCoord;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vec2 screen = corner;
-    // Image rows run top to bottom; the screen's v runs bottom to top.
-    v_texCoord = vec2(screen.x, 1.0 - screen.y) * u_uvTransform.xy + u_uvTransform.zw;
+    // corner.y runs up the viewport from its bottom.
+    v_texCoord = u_uvRect.xy + vec2(corner.x, 1.0 - corner.y) * u_uvRect.zw;
     gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
@@ -371,9 +371,10 @@ std::string backgroundFragmentShader() {
 precision mediump float;
 in vec2 v_texCoord;
 uniform sampler2D u_texture;
+uniform float u_opacity;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = texture(u_texture, v_texCoord);
+    fragColor = texture(u_texture, v_texCoord) * u_opacity;
 }
 )";
 }

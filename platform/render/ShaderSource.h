@@ -2,7 +2,8 @@
 
 // The GLSL ES 3.00 text of the renderer's programs: the surface program in its variants
 // (looks, textures, alpha mask, an injected surface modifier), the shadow-depth program and the
-// background program. Text only; compiling and caching is ProgramCache's job.
+// textured-rectangle program (background pictures and compositing a translucent scene view).
+// Text only; compiling and caching is ProgramCache's job.
 //
 // Surface shader modifiers
 // ------------------------

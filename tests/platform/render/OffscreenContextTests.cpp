@@ -138,6 +138,39 @@ TEST_F(OffscreenContextTest, SceneDrawsIntoItsViewportOnlyAndRestoresState) {
     EXPECT_EQ(pixel(image, 48, 48).g, 255);
 }
 
+TEST_F(OffscreenContextTest, TranslucentSceneViewBlendsOverWhatWasThere) {
+    auto scene = scene::Scene::make();
+    scene->background()->color = {0, 0, 1, 1};
+    scene->rootNode()->addChildNode(
+        geometryNode(makeQuad(0.5f, 0.5f, emissiveMaterial({1, 0, 0}))));
+    auto camera = orthographicCamera();
+    auto drawOver = [&](float opacity) {
+        EXPECT_TRUE(context()->resize(64, 64));
+        context()->bindFramebuffer();
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // The top-right quarter (GL rectangle from the bottom left).
+        EXPECT_TRUE(renderer->draw(*scene, *camera, {32, 32, 32, 32}, 0, opacity));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        scene::Image image = context()->readPixels();
+        dump(image);
+        return image;
+    };
+    Rgba opaqueSquare = pixel(drawOver(1.0f), 48, 16);
+    scene::Image half = drawOver(0.5f);
+    Rgba square = pixel(half, 48, 16), background = pixel(half, 34, 2),
+         outside = pixel(half, 16, 48);
+    EXPECT_NEAR(square.r, opaqueSquare.r * 0.5, 3) << square;
+    EXPECT_NEAR(square.g, 128, 3) << square;
+    EXPECT_NEAR(background.b, 128, 3) << background;
+    EXPECT_NEAR(background.g, 128, 3) << background;
+    EXPECT_EQ(outside.g, 255) << outside;
+    EXPECT_EQ(outside.b, 0) << outside;
+    Rgba untouched = pixel(drawOver(0.0f), 48, 16);
+    EXPECT_EQ(untouched.g, 255) << untouched;
+    EXPECT_EQ(untouched.r, 0) << untouched;
+}
+
 TEST_F(OffscreenContextTest, PartialRectanglesReadBackUpright) {
     ASSERT_TRUE(context()->resize(16, 16));
     context()->bindFramebuffer();
