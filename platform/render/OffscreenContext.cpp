@@ -36,61 +36,42 @@ std::string eglErrorText(const char* what) {
     return std::string(what) + " failed (EGL error " + code + ")";
 }
 
-// One initialised display shared by every context of the process, terminated with the last.
-class DisplayHandle {
-public:
-    static std::shared_ptr<DisplayHandle> surfaceless(std::string& error) {
-        static std::weak_ptr<DisplayHandle> shared;
-        if (auto existing = shared.lock()) return existing;
+struct DisplayResult {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    std::string error;
+};
+
+DisplayResult initialise(EGLDisplay display) {
+    if (display == EGL_NO_DISPLAY) return {EGL_NO_DISPLAY, "no EGL display"};
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) {
+        return {EGL_NO_DISPLAY, eglErrorText("eglInitialize")};
+    }
+    return {display, {}};
+}
+
+// Displays are initialised once and kept for the process: terminating one unloads the driver,
+// so the next context would load it anew, and what the driver keeps for its lifetime would
+// look lost to leak checkers.
+const DisplayResult& surfacelessDisplay() {
+    static const DisplayResult result = []() -> DisplayResult {
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-            error = "no surfaceless EGL platform";
-            return nullptr;
+            return {EGL_NO_DISPLAY, "no surfaceless EGL platform"};
         }
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) {
-            error = "no eglGetPlatformDisplayEXT";
-            return nullptr;
-        }
-        EGLDisplay display =
-            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        auto handle = initialise(display, error);
-        shared = handle;
-        return handle;
-    }
+        if (!getPlatformDisplay) return {EGL_NO_DISPLAY, "no eglGetPlatformDisplayEXT"};
+        return initialise(
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr));
+    }();
+    return result;
+}
 
-    static std::shared_ptr<DisplayHandle> fallback(std::string& error) {
-        static std::weak_ptr<DisplayHandle> shared;
-        if (auto existing = shared.lock()) return existing;
-        auto handle = initialise(eglGetDisplay(EGL_DEFAULT_DISPLAY), error);
-        shared = handle;
-        return handle;
-    }
-
-    explicit DisplayHandle(EGLDisplay display) : display_(display) {}
-    ~DisplayHandle() { eglTerminate(display_); }
-    DisplayHandle(const DisplayHandle&) = delete;
-    DisplayHandle& operator=(const DisplayHandle&) = delete;
-
-    EGLDisplay display() const { return display_; }
-
-private:
-    static std::shared_ptr<DisplayHandle> initialise(EGLDisplay display, std::string& error) {
-        if (display == EGL_NO_DISPLAY) {
-            error = "no EGL display";
-            return nullptr;
-        }
-        EGLint major = 0, minor = 0;
-        if (!eglInitialize(display, &major, &minor)) {
-            error = eglErrorText("eglInitialize");
-            return nullptr;
-        }
-        return std::make_shared<DisplayHandle>(display);
-    }
-
-    EGLDisplay display_;
-};
+const DisplayResult& defaultDisplay() {
+    static const DisplayResult result = initialise(eglGetDisplay(EGL_DEFAULT_DISPLAY));
+    return result;
+}
 
 const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
                                      EGL_NONE};
@@ -98,7 +79,7 @@ const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_M
 }  // namespace
 
 struct OffscreenContext::State {
-    std::shared_ptr<DisplayHandle> display;
+    EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
     GlFramebuffer framebuffer;
@@ -109,8 +90,8 @@ struct OffscreenContext::State {
     bool makeWithPbuffer(std::string& error);
 
     ~State() {
-        if (!display) return;
-        EGLDisplay d = display->display();
+        if (display == EGL_NO_DISPLAY) return;
+        EGLDisplay d = display;
         if (context != EGL_NO_CONTEXT) {
             // The framebuffer's GL objects go with the context, while it is current.
             if (eglMakeCurrent(d, surface, surface, context)) {
@@ -128,9 +109,13 @@ struct OffscreenContext::State {
 // Surfaceless: a context without a config or surface; it draws only into framebuffer objects.
 bool OffscreenContext::State::makeSurfaceless(std::string& error) {
     State& s = *this;
-    s.display = DisplayHandle::surfaceless(error);
-    if (!s.display) return false;
-    EGLDisplay d = s.display->display();
+    const DisplayResult& found = surfacelessDisplay();
+    if (found.display == EGL_NO_DISPLAY) {
+        error = found.error;
+        return false;
+    }
+    s.display = found.display;
+    EGLDisplay d = s.display;
     const char* extensions = eglQueryString(d, EGL_EXTENSIONS);
     if (!hasExtension(extensions, "EGL_KHR_surfaceless_context") ||
         !(hasExtension(extensions, "EGL_KHR_no_config_context") ||
@@ -157,9 +142,13 @@ bool OffscreenContext::State::makeSurfaceless(std::string& error) {
 // The default display with a 1 x 1 pbuffer, where the surfaceless platform is missing.
 bool OffscreenContext::State::makeWithPbuffer(std::string& error) {
     State& s = *this;
-    s.display = DisplayHandle::fallback(error);
-    if (!s.display) return false;
-    EGLDisplay d = s.display->display();
+    const DisplayResult& found = defaultDisplay();
+    if (found.display == EGL_NO_DISPLAY) {
+        error = found.error;
+        return false;
+    }
+    s.display = found.display;
+    EGLDisplay d = s.display;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         error = eglErrorText("eglBindAPI");
         return false;
@@ -230,8 +219,7 @@ OffscreenContextResult OffscreenContext::create(int width, int height) {
 }
 
 bool OffscreenContext::makeCurrent() {
-    return eglMakeCurrent(state_->display->display(), state_->surface, state_->surface,
-                          state_->context);
+    return eglMakeCurrent(state_->display, state_->surface, state_->surface, state_->context);
 }
 
 bool OffscreenContext::allocate(int width, int height) {

@@ -4,7 +4,8 @@
 // platform (falling back to the default display with a small pbuffer), with a framebuffer of
 // its own (RGBA8 colour, 24-bit depth and 8-bit stencil) that frames are drawn into and read
 // back from. It owns the context and that framebuffer; what is drawn is the renderer's job.
-// Single-threaded: the context is current on the thread that made it current.
+// Single-threaded: the context is current on the thread that made it current. The EGL display
+// behind the contexts is initialised once and kept for the process.
 
 #include <memory>
 #include <string>
