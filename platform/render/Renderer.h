@@ -75,8 +75,9 @@ public:
     // polygon offset are off; depth writes and all colour channels on; blend function (ONE,
     // ZERO); front faces counter-clockwise; no program, vertex array, array buffer or uniform
     // buffer bound; texture unit 0 active; units 0 to 2 without 2D textures; pack and unpack
-    // alignment 4. The caller's framebuffer must be single-sampled with an RGBA8 colour buffer
-    // when multisampling is on (the resolve needs matching formats).
+    // alignment 4. The caller's depth and stencil buffers are not touched (the scene has its
+    // own). At opacity 1 with multisampling on, the caller's framebuffer must be single-sampled
+    // with an RGBA8 colour buffer (the resolve needs matching formats).
     bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport);
     bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport,
               double time, float opacity = 1.0f);
