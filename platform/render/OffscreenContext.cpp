@@ -209,6 +209,12 @@ OffscreenContextResult OffscreenContext::create(int width, int height) {
         }
     }
     std::unique_ptr<OffscreenContext> context(new OffscreenContext(std::move(state)));
+    // A context can be current and still not reach a GL ES 3 implementation.
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (!version || std::string_view(reinterpret_cast<const char*>(version)).find("OpenGL ES 3") ==
+                        std::string_view::npos) {
+        return {nullptr, "the context offers no OpenGL ES 3"};
+    }
     const GLubyte* renderer = glGetString(GL_RENDERER);
     context->rendererName_ = renderer ? reinterpret_cast<const char*>(renderer) : "";
     if (!context->allocate(width, height)) {
