@@ -318,6 +318,12 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         return false;
     }
     if (!(opacity > 0.0f)) return true;
+#ifndef __EMSCRIPTEN__
+    // Errors left by earlier GL calls are not this frame's (bounded: a lost context keeps
+    // answering with an error).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+#endif
     GLint savedDraw = 0, savedRead = 0;
     GLint savedViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedDraw);
@@ -443,11 +449,14 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         // back to memory.
         const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
         glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
+#ifndef __EMSCRIPTEN__
+        // Browsers make error queries a round trip to the GPU process; natively they are cheap.
         GLenum error = glGetError();
         if (error != GL_NO_ERROR) {
             renderLog().error("Drawing the scene failed with GL error %d", static_cast<int>(error));
             ok = false;
         }
+#endif
     }
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
