@@ -12,6 +12,7 @@ extern const CliCommand kJson5Command;
 extern const CliCommand kDefaultsCommand;
 extern const CliCommand kStateCommand;
 extern const CliCommand kThemeCommand;
+extern const CliCommand kRenderCommand;
 
 namespace {
 
@@ -24,6 +25,7 @@ const CliCommand* const kCommands[] = {
     &kDefaultsCommand,
     &kStateCommand,
     &kThemeCommand,
+    &kRenderCommand,
 };
 // clang-format on
 

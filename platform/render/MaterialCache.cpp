@@ -1,0 +1,37 @@
+#include "platform/render/MaterialCache.h"
+
+#include <algorithm>
+
+namespace render {
+
+const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material, int lightCount,
+                                             ProgramCache& programs) {
+    auto slot = static_cast<std::size_t>(std::clamp(lightCount, 0, kMaxLights));
+    if (!material || !*material) {
+        const SurfaceProgram*& program = defaultPrograms_[slot];
+        if (!program) program = programs.surfaceProgram(programKeyFor(nullptr, lightCount));
+        return program;
+    }
+    const scene::MaterialPtr& m = *material;
+    auto [it, isNew] = entries_.try_emplace(m.get());
+    Entry& entry = it->second;
+    bool sameMaterial =
+        !entry.source.owner_before(m) && !m.owner_before(entry.source) && !entry.source.expired();
+    if (isNew || !sameMaterial) {
+        entry = Entry();
+        entry.source = m;
+    }
+    if (entry.version != m->version()) {
+        entry.version = m->version();
+        entry.programs.fill(nullptr);
+    }
+    const SurfaceProgram*& program = entry.programs[slot];
+    if (!program) program = programs.surfaceProgram(programKeyFor(m.get(), lightCount));
+    return program;
+}
+
+void MaterialCache::sweep() {
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+}  // namespace render

@@ -1,0 +1,40 @@
+#pragma once
+
+// Which compiled program each material is drawn with under a number of lights, worked out
+// again only when the material's version changes; a missing material gets the default one.
+// Entries are keyed by the material's identity and dropped by sweep() once the material is
+// gone.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/ProgramCache.h"
+#include "platform/scene/Material.h"
+
+namespace render {
+
+class MaterialCache {
+public:
+    // The program for `material` (null for none) under `lightCount` punctual lights; none when
+    // no program can be built.
+    const SurfaceProgram* program(const scene::MaterialPtr* material, int lightCount,
+                                  ProgramCache& programs);
+    void sweep();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<scene::Material> source;
+        std::uint64_t version = 0;
+        // By light count; null until first asked for.
+        std::array<const SurfaceProgram*, kMaxLights + 1> programs{};
+    };
+    std::unordered_map<const scene::Material*, Entry> entries_;
+    std::array<const SurfaceProgram*, kMaxLights + 1> defaultPrograms_{};
+};
+
+}  // namespace render

@@ -1,0 +1,169 @@
+#include "platform/render/ProgramCache.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/render/RenderLog.h"
+
+namespace render {
+
+namespace {
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    return text.data();
+}
+
+std::string programLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    return text.data();
+}
+
+GLuint compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = shaderLog(shader);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// Compiles and links; an empty program and the compiler's message on failure.
+GlProgram link(const std::string& vertexSource, const std::string& fragmentSource,
+               std::string& error) {
+    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vertex) return {};
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return {};
+    }
+    GlProgram program = GlProgram::create();
+    glAttachShader(program.get(), vertex);
+    glAttachShader(program.get(), fragment);
+    glLinkProgram(program.get());
+    // The program keeps what it needs; the shader objects can go at once.
+    glDetachShader(program.get(), vertex);
+    glDetachShader(program.get(), fragment);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = programLog(program.get());
+        return {};
+    }
+    return program;
+}
+
+void setSampler(GLuint program, const char* name, int unit) {
+    GLint location = glGetUniformLocation(program, name);
+    if (location >= 0) glUniform1i(location, unit);
+}
+
+}  // namespace
+
+std::unique_ptr<SurfaceProgram> ProgramCache::build(const ProgramKey& key, std::string& error) {
+    GlProgram program = link(surfaceVertexShader(), surfaceFragmentShader(key), error);
+    if (!program) return nullptr;
+    auto p = std::make_unique<SurfaceProgram>();
+    GLuint id = program.get();
+    p->program = std::move(program);
+    p->model = glGetUniformLocation(id, "u_model");
+    p->normalMatrix = glGetUniformLocation(id, "u_normalMatrix");
+    p->baseColor = glGetUniformLocation(id, "u_baseColor");
+    p->emissive = glGetUniformLocation(id, "u_emissive");
+    p->material = glGetUniformLocation(id, "u_material");
+    p->alphaFromBase = glGetUniformLocation(id, "u_alphaFromBase");
+    p->multiplyColor = glGetUniformLocation(id, "u_multiplyColor");
+    p->multiplyIntensity = glGetUniformLocation(id, "u_multiplyIntensity");
+    p->multiplyTransform = glGetUniformLocation(id, "u_multiplyTransform");
+    GLuint block = glGetUniformBlockIndex(id, kFrameBlockName);
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(id, block, kFrameBinding);
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(id);
+    setSampler(id, "u_baseColorTexture", kBaseColorUnit);
+    setSampler(id, "u_multiplyTexture", kMultiplyUnit);
+    setSampler(id, "u_shadowMap", kShadowUnit);
+    glUseProgram(static_cast<GLuint>(previous));
+    return p;
+}
+
+const SurfaceProgram* ProgramCache::surfaceProgram(const ProgramKey& key) {
+    if (auto found = programs_.find(key); found != programs_.end()) return found->second.get();
+    if (auto failed = substitutes_.find(key); failed != substitutes_.end()) return failed->second;
+
+    std::string error;
+    auto program = build(key, error);
+    if (program) {
+        const SurfaceProgram* result = program.get();
+        programs_.emplace(key, std::move(program));
+        return result;
+    }
+    const SurfaceProgram* substitute = nullptr;
+    if (!key.surfaceModifier.empty()) {
+        renderLog().error(
+            "Surface shader modifier does not compile, drawing with the standard shading: "
+            "%{public}@",
+            error);
+        ProgramKey plain = key;
+        plain.surfaceModifier.clear();
+        substitute = surfaceProgram(plain);
+    } else {
+        renderLog().error("Surface program does not build: %{public}@", error);
+    }
+    substitutes_.emplace(key, substitute);
+    return substitute;
+}
+
+const ShadowProgram* ProgramCache::shadowProgram() {
+    if (shadow_ || shadowFailed_) return shadow_.get();
+    std::string error;
+    GlProgram program = link(shadowVertexShader(), shadowFragmentShader(), error);
+    if (!program) {
+        renderLog().error("Shadow program does not build: %{public}@", error);
+        shadowFailed_ = true;
+        return nullptr;
+    }
+    shadow_ = std::make_unique<ShadowProgram>();
+    shadow_->lightModel = glGetUniformLocation(program.get(), "u_lightModel");
+    shadow_->program = std::move(program);
+    return shadow_.get();
+}
+
+const BackgroundProgram* ProgramCache::backgroundProgram() {
+    if (background_ || backgroundFailed_) return background_.get();
+    std::string error;
+    GlProgram program = link(backgroundVertexShader(), backgroundFragmentShader(), error);
+    if (!program) {
+        renderLog().error("Background program does not build: %{public}@", error);
+        backgroundFailed_ = true;
+        return nullptr;
+    }
+    background_ = std::make_unique<BackgroundProgram>();
+    GLuint id = program.get();
+    background_->uvRect = glGetUniformLocation(id, "u_uvRect");
+    background_->opacity = glGetUniformLocation(id, "u_opacity");
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(id);
+    setSampler(id, "u_texture", 0);
+    glUseProgram(static_cast<GLuint>(previous));
+    background_->program = std::move(program);
+    return background_.get();
+}
+
+}  // namespace render

@@ -1,0 +1,606 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/RunLoop.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GeometryCache.h"
+#include "platform/render/GlObjects.h"
+#include "platform/render/MaterialCache.h"
+#include "platform/render/ProgramCache.h"
+#include "platform/render/RenderLog.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShadowMap.h"
+#include "platform/render/TextureCache.h"
+
+namespace render {
+
+namespace {
+
+// The FrameData block of the shaders, in std140 layout (every member a multiple of 16 bytes).
+struct FrameUniforms {
+    glm::mat4 view{1.0f};
+    glm::mat4 inverseView{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 shadowMatrix{1.0f};
+    glm::vec4 cameraPosition{0.0f};
+    glm::vec4 ambient{0.0f};
+    glm::vec4 frameParams{0.0f};
+    glm::vec4 shadowParams{0.0f};
+    glm::vec4 depthRange{0.0f};
+    glm::vec4 lightColor[kMaxLights];
+    glm::vec4 lightPosition[kMaxLights];
+    glm::vec4 lightDirection[kMaxLights];
+    glm::vec4 lightCone[kMaxLights];
+};
+static_assert(sizeof(FrameUniforms) == 4 * 64 + 5 * 16 + 4 * kMaxLights * 16);
+
+// What one draw item is drawn with, looked up once per frame.
+struct Resolved {
+    bool isValid = false;
+    const SurfaceProgram* program = nullptr;
+    const scene::Material* material = nullptr;
+    GLuint vertexArray = 0;
+    GLenum mode = GL_TRIANGLES;
+    GLuint indices = 0;
+    GLsizei count = 0;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+    // The element's triangles for the shadow pass (0 for lines and points).
+    GLuint shadowIndices = 0;
+    GLsizei shadowCount = 0;
+    GLenum shadowIndexType = GL_UNSIGNED_SHORT;
+    GLuint baseColorTexture = 0;
+    GLuint multiplyTexture = 0;
+};
+
+float lightTypeCode(scene::LightType type) {
+    switch (type) {
+        case scene::LightType::directional: return 1.0f;
+        case scene::LightType::point: return 2.0f;
+        case scene::LightType::spot: return 3.0f;
+        case scene::LightType::ambient: return 0.0f;
+    }
+    return 0.0f;
+}
+
+// Clip space -1...1 to texture space 0...1.
+const glm::mat4 kShadowBias =
+    glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+
+constexpr float kDirectionalShadowBias = 0.002f;
+constexpr float kSpotShadowBias = 0.0004f;
+
+}  // namespace
+
+struct Renderer::Impl {
+    explicit Impl(RenderSettings s) : settings(s) {
+        frameUniforms = GlBuffer::create();
+        glBindBuffer(GL_UNIFORM_BUFFER, frameUniforms.get());
+        glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameUniforms), nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        whiteTexture = GlTexture::create();
+        glBindTexture(GL_TEXTURE_2D, whiteTexture.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+        // Bound to the shadow unit when there is no shadow, so the sampler always has a depth
+        // texture with comparison behind it.
+        const std::uint32_t far = 0xffffffffu;
+        noShadow = GlTexture::create();
+        glBindTexture(GL_TEXTURE_2D, noShadow.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, &far);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        emptyVertexArray = GlVertexArray::create();
+    }
+
+    bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport,
+              double time, float opacity);
+    void composite(GLuint destination, const PixelRect& viewport, float opacity);
+    bool resolve(const DrawItem& item, Resolved& out);
+    void drawShadowPass(const glm::mat4& lightViewProjection);
+    void drawBackground(const scene::Background& background, const PixelRect& viewport);
+    void drawItems(const std::vector<std::uint32_t>& order);
+    bool prepareNode(const scene::Node& node);
+    static int countLights(const scene::Node& node);
+    void restoreState();
+    void sweep() {
+        geometries.sweep();
+        materials.sweep();
+        textures.sweep();
+    }
+
+    RenderSettings settings;
+    DrawList list;
+    std::vector<Resolved> resolved;
+    std::vector<std::uint32_t> opaque;
+    std::vector<std::uint32_t> transparent;
+    FrameUniforms frame;
+    double frameTime = 0;
+    // Punctual lights of the frame being drawn, or of the last scene drawn or prepared (what
+    // prepared nodes will most likely be drawn under).
+    int lightCount = 0;
+
+    GeometryCache geometries;
+    TextureCache textures;
+    ProgramCache programs;
+    MaterialCache materials;
+    ShadowMap shadowMap;
+    RenderTarget target;
+    GlBuffer frameUniforms;
+    GlTexture whiteTexture;
+    GlTexture noShadow;
+    GlVertexArray emptyVertexArray;
+};
+
+bool Renderer::Impl::resolve(const DrawItem& item, Resolved& out) {
+    out = Resolved();
+    const scene::GeometryPtr& geometry = *item.geometry;
+    GpuGeometry& gpu = geometries.get(geometry);
+    if (item.element >= gpu.elements.size()) return false;
+    const GpuElement& element = gpu.elements[item.element];
+    if (element.count == 0) return false;
+    out.material = item.material ? item.material->get() : nullptr;
+    out.program = materials.program(item.material, lightCount, programs);
+    if (!out.program) return false;
+    out.vertexArray = gpu.vertexArray.get();
+    bool isWireframe = out.material && out.material->look() == scene::MaterialLook::wireframe;
+    // Wireframes are all holes: they cast no solid shadow.
+    if (element.mode == GL_TRIANGLES && !isWireframe) {
+        out.shadowIndices = element.indices.get();
+        out.shadowCount = element.count;
+        out.shadowIndexType = element.indexType;
+    }
+    if (isWireframe && element.mode != GL_POINTS) {
+        const GpuElement& edges = geometries.edges(gpu, *geometry, item.element);
+        if (edges.edgeCount == 0) return false;
+        out.mode = GL_LINES;
+        out.indices = edges.edges.get();
+        out.count = edges.edgeCount;
+        out.indexType = GL_UNSIGNED_INT;
+    } else {
+        out.mode = element.mode;
+        out.indices = element.indices.get();
+        out.count = element.count;
+        out.indexType = element.indexType;
+    }
+    if (out.material) {
+        if (out.material->baseColorTexture()) {
+            out.baseColorTexture = textures.get(out.material->baseColorTexture(), true);
+        }
+        if (out.material->multiply().texture) {
+            out.multiplyTexture = textures.get(out.material->multiply().texture, true);
+        }
+    }
+    out.isValid = true;
+    return true;
+}
+
+void Renderer::Impl::drawShadowPass(const glm::mat4& lightViewProjection) {
+    const ShadowProgram* program = programs.shadowProgram();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
+    glViewport(0, 0, shadowMap.size(), shadowMap.size());
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Slope-scaled offset against shadow acne on surfaces at a grazing angle to the light.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(program->program.get());
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        const Resolved& r = resolved[i];
+        if (!r.isValid || !item.castsShadow || r.shadowCount == 0) continue;
+        glm::mat4 lightModel = lightViewProjection * item.world;
+        glUniformMatrix4fv(program->lightModel, 1, GL_FALSE, glm::value_ptr(lightModel));
+        glBindVertexArray(r.vertexArray);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.shadowIndices);
+        glDrawElements(GL_TRIANGLES, r.shadowCount, r.shadowIndexType, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 0.0f);
+}
+
+void Renderer::Impl::drawBackground(const scene::Background& background,
+                                    const PixelRect& viewport) {
+    GLuint texture = textures.get(background.texture, false);
+    const BackgroundProgram* program = texture ? programs.backgroundProgram() : nullptr;
+    if (!program) return;
+    const scene::Image& image = *background.texture->image;
+    // Cover the viewport, centred, keeping the picture's proportions.
+    float scale = std::max(static_cast<float>(viewport.width) / static_cast<float>(image.width),
+                           static_cast<float>(viewport.height) / static_cast<float>(image.height));
+    float uRange = static_cast<float>(viewport.width) / (scale * static_cast<float>(image.width));
+    float vRange = static_cast<float>(viewport.height) / (scale * static_cast<float>(image.height));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(program->program.get());
+    glUniform4f(program->uvRect, (1.0f - uRange) * 0.5f, (1.0f - vRange) * 0.5f, uRange, vRange);
+    glUniform1f(program->opacity, 1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(emptyVertexArray.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order) {
+    const SurfaceProgram* current = nullptr;
+    int cull = -1;
+    GLenum frontFace = GL_CCW;
+    glFrontFace(GL_CCW);
+    for (std::uint32_t index : order) {
+        const DrawItem& item = list.items[index];
+        const Resolved& r = resolved[index];
+        const scene::Material* m = r.material;
+        if (r.program != current) {
+            current = r.program;
+            glUseProgram(current->program.get());
+        }
+        glUniformMatrix4fv(current->model, 1, GL_FALSE, glm::value_ptr(item.world));
+        glm::mat3 linear(item.world);
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        glUniformMatrix3fv(current->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+
+        if (m) {
+            scene::MaterialPresentation p = m->presentation(frameTime);
+            glUniform4fv(current->baseColor, 1, glm::value_ptr(p.baseColor));
+            glUniform3fv(current->emissive, 1, glm::value_ptr(p.emissive));
+            glUniform4f(current->material, p.metallic, p.roughness, m->alphaCutoff(), item.opacity);
+            glUniform1f(current->alphaFromBase, m->alphaMode() == scene::AlphaMode::blend);
+            glUniform4fv(current->multiplyColor, 1, glm::value_ptr(p.multiplyColor));
+            glUniform1f(current->multiplyIntensity, p.multiplyIntensity);
+            glUniformMatrix3fv(current->multiplyTransform, 1, GL_FALSE,
+                               glm::value_ptr(m->multiply().contentsTransform));
+        } else {
+            glUniform4f(current->baseColor, 1, 1, 1, 1);
+            glUniform3f(current->emissive, 0, 0, 0);
+            glUniform4f(current->material, 0.0f, 0.5f, 0.5f, item.opacity);
+            glUniform1f(current->alphaFromBase, 0.0f);
+            glUniform4f(current->multiplyColor, 1, 1, 1, 1);
+            glUniform1f(current->multiplyIntensity, 0.0f);
+        }
+        glActiveTexture(GL_TEXTURE0 + kBaseColorUnit);
+        glBindTexture(GL_TEXTURE_2D, r.baseColorTexture ? r.baseColorTexture : whiteTexture.get());
+        glActiveTexture(GL_TEXTURE0 + kMultiplyUnit);
+        glBindTexture(GL_TEXTURE_2D, r.multiplyTexture ? r.multiplyTexture : whiteTexture.get());
+
+        int wantCull = (m && m->isDoubleSided()) ? 0 : 1;
+        if (wantCull != cull) {
+            cull = wantCull;
+            if (cull) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
+        // A mirroring transform turns the winding of front faces around.
+        GLenum wantFront = glm::determinant(linear) < 0 ? GL_CW : GL_CCW;
+        if (wantFront != frontFace) {
+            frontFace = wantFront;
+            glFrontFace(frontFace);
+        }
+        glBindVertexArray(r.vertexArray);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.indices);
+        glDrawElements(r.mode, r.count, r.indexType, nullptr);
+    }
+    glFrontFace(GL_CCW);
+}
+
+bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfView,
+                          const PixelRect& viewport, double time, float opacity) {
+    if (viewport.isEmpty() || viewport.x < 0 || viewport.y < 0) {
+        renderLog().error("Cannot draw into an empty viewport");
+        return false;
+    }
+    if (!pointOfView.camera) {
+        renderLog().error("Cannot draw through %{public}@: the node has no camera",
+                          pointOfView.name());
+        return false;
+    }
+    if (!(opacity > 0.0f)) return true;
+#ifndef __EMSCRIPTEN__
+    // Errors left by earlier GL calls are not this frame's (bounded: a lost context keeps
+    // answering with an error).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+#endif
+    GLint savedDraw = 0, savedRead = 0;
+    GLint savedViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedDraw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &savedRead);
+    glGetIntegerv(GL_VIEWPORT, savedViewport);
+
+    const scene::Camera& camera = *pointOfView.camera;
+    glm::mat4 cameraWorld = pointOfView.presentationWorldTransform(time);
+    glm::mat4 view = glm::inverse(cameraWorld);
+    float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    glm::mat4 projection = camera.projectionMatrix(aspect);
+
+    frameTime = time;
+    list.build(*scene.rootNode(), time, view);
+    if (settings.autoenablesDefaultLighting && !list.hasAnyLight) list.addHeadlight(cameraWorld);
+    lightCount = static_cast<int>(list.lights.size());
+
+    resolved.resize(list.items.size());
+    opaque.clear();
+    transparent.clear();
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (!resolve(list.items[i], resolved[i])) continue;
+        (list.items[i].isTransparent ? transparent : opaque)
+            .push_back(static_cast<std::uint32_t>(i));
+    }
+    // Opaque front to back, so hidden fragments fail the depth test early; transparent back to
+    // front, so each blends over what is behind it.
+    std::sort(opaque.begin(), opaque.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return list.items[a].viewDepth < list.items[b].viewDepth;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return list.items[a].viewDepth > list.items[b].viewDepth;
+    });
+
+    frame = FrameUniforms();
+    frame.view = view;
+    frame.inverseView = cameraWorld;
+    frame.projection = projection;
+    frame.cameraPosition = glm::vec4(glm::vec3(cameraWorld[3]),
+                                     camera.projection == scene::Projection::perspective ? 1 : 0);
+    frame.ambient = glm::vec4(list.ambient, 0.0f);
+    frame.frameParams =
+        glm::vec4(static_cast<float>(list.lights.size()), settings.environmentIntensity,
+                  static_cast<float>(time), settings.exposure);
+    for (std::size_t i = 0; i < list.lights.size(); ++i) {
+        const LightItem& light = list.lights[i];
+        frame.lightColor[i] = glm::vec4(light.radiance, lightTypeCode(light.type));
+        frame.lightPosition[i] = glm::vec4(light.position, light.range);
+        frame.lightDirection[i] = glm::vec4(light.direction, 0.0f);
+        frame.lightCone[i] = glm::vec4(light.cosOuter, light.cosInner, 0.0f, 0.0f);
+    }
+    frame.shadowParams = glm::vec4(-1.0f, 0.0f, 0.0f, 0.0f);
+    bool hasShadow = false;
+    if (list.shadowLight >= 0 && settings.shadowStrength > 0.0f && settings.shadowMapSize > 0) {
+        const LightItem& light = list.lights[static_cast<std::size_t>(list.shadowLight)];
+        auto lightViewProjection =
+            ShadowMap::lightViewProjection(light, list.casterBounds, list.drawnBounds);
+        if (lightViewProjection && shadowMap.ensure(settings.shadowMapSize) &&
+            programs.shadowProgram()) {
+            drawShadowPass(*lightViewProjection);
+            hasShadow = true;
+            frame.shadowMatrix = kShadowBias * *lightViewProjection;
+            frame.shadowParams = glm::vec4(
+                static_cast<float>(list.shadowLight), 1.0f / static_cast<float>(shadowMap.size()),
+                light.type == scene::LightType::spot ? kSpotShadowBias : kDirectionalShadowBias,
+                std::min(settings.shadowStrength, 1.0f));
+        }
+    }
+    frame.depthRange =
+        glm::vec4(std::max(list.nearestDepth, 0.0f), std::max(list.farthestDepth, 0.0f), 0, 0);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUniforms.get());
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &frame);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+
+    bool ok = target.ensure(viewport.x + viewport.width, viewport.y + viewport.height,
+                            settings.sampleCount);
+    if (ok) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+        scene::Color background = scene.background()->presentationColor(time);
+        glClearColor(background.r, background.g, background.b, background.a);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (scene.background()->texture) drawBackground(*scene.background(), viewport);
+
+        glBindBufferBase(GL_UNIFORM_BUFFER, ProgramCache::kFrameBinding, frameUniforms.get());
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, hasShadow ? shadowMap.texture() : noShadow.get());
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glCullFace(GL_BACK);
+
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        drawItems(opaque);
+        if (!transparent.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            drawItems(transparent);
+        }
+
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+        int x1 = viewport.x + viewport.width, y1 = viewport.y + viewport.height;
+        if (opacity >= 1.0f) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
+            glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else if (target.ensureResolveTexture()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFramebuffer());
+            glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            composite(static_cast<GLuint>(savedDraw), viewport, opacity);
+        } else {
+            ok = false;
+        }
+        // The scene buffer's contents are not needed again; tiled GPUs then skip writing them
+        // back to memory.
+        const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
+#ifndef __EMSCRIPTEN__
+        // Browsers make error queries a round trip to the GPU process; natively they are cheap.
+        GLenum error = glGetError();
+        if (error != GL_NO_ERROR) {
+            renderLog().error("Drawing the scene failed with GL error %d", static_cast<int>(error));
+            ok = false;
+        }
+#endif
+    }
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(savedRead));
+    glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+    restoreState();
+    sweep();
+    return ok;
+}
+
+// Blends the resolved scene over the caller's framebuffer; the picture's colours are
+// premultiplied by their alpha, so scaling all four channels fades it.
+void Renderer::Impl::composite(GLuint destination, const PixelRect& viewport, float opacity) {
+    const BackgroundProgram* program = programs.backgroundProgram();
+    if (!program) return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program->program.get());
+    auto w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
+    // GL textures run bottom to top: the viewport's top left is at v = (y + height) / h.
+    glUniform4f(program->uvRect, static_cast<float>(viewport.x) / w,
+                static_cast<float>(viewport.y + viewport.height) / h,
+                static_cast<float>(viewport.width) / w, -static_cast<float>(viewport.height) / h);
+    glUniform1f(program->opacity, opacity);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.resolveTexture());
+    glBindVertexArray(emptyVertexArray.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Renderer::Impl::restoreState() {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, ProgramCache::kFrameBinding, 0);
+    for (int unit = 2; unit >= 0; --unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+bool Renderer::Impl::prepareNode(const scene::Node& node) {
+    bool ok = true;
+    if (node.geometry && !node.geometry->vertices().positions.empty()) {
+        GpuGeometry& gpu = geometries.get(node.geometry);
+        const auto& materialList = node.geometry->materials();
+        for (std::size_t e = 0; e < gpu.elements.size(); ++e) {
+            const scene::MaterialPtr* material =
+                materialList.empty() ? nullptr
+                                     : &materialList[std::min(e, materialList.size() - 1)];
+            if (!materials.program(material, lightCount, programs)) ok = false;
+            const scene::Material* m = material ? material->get() : nullptr;
+            if (!m) continue;
+            if (m->look() == scene::MaterialLook::wireframe) {
+                geometries.edges(gpu, *node.geometry, e);
+            }
+            if (m->baseColorTexture()) textures.get(m->baseColorTexture(), true);
+            if (m->multiply().texture) textures.get(m->multiply().texture, true);
+        }
+    }
+    for (const auto& child : node.childNodes())
+        ok = prepareNode(*child) && ok;
+    return ok;
+}
+
+Renderer::Renderer(RenderSettings settings) : impl_(std::make_unique<Impl>(settings)) {}
+
+Renderer::~Renderer() = default;
+
+const RenderSettings& Renderer::settings() const {
+    return impl_->settings;
+}
+
+void Renderer::setSettings(const RenderSettings& settings) {
+    impl_->settings = settings;
+}
+
+bool Renderer::draw(const scene::Scene& scene, const scene::Node& pointOfView,
+                    const PixelRect& viewport) {
+    return impl_->draw(scene, pointOfView, viewport, core::RunLoop::main().now(), 1.0f);
+}
+
+bool Renderer::draw(const scene::Scene& scene, const scene::Node& pointOfView,
+                    const PixelRect& viewport, double time, float opacity) {
+    return impl_->draw(scene, pointOfView, viewport, time, opacity);
+}
+
+int Renderer::Impl::countLights(const scene::Node& node) {
+    int count = node.light && node.light->type != scene::LightType::ambient ? 1 : 0;
+    for (const auto& child : node.childNodes())
+        count += countLights(*child);
+    return count;
+}
+
+void Renderer::prepare(const scene::Scene& scene, std::function<void(bool)> completion) {
+    impl_->lightCount = std::min(Impl::countLights(*scene.rootNode()), kMaxLights);
+    bool ok = impl_->prepareNode(*scene.rootNode());
+    if (scene.background()->texture) impl_->textures.get(scene.background()->texture, false);
+    ok = impl_->programs.shadowProgram() && ok;
+    impl_->restoreState();
+    core::RunLoop::main().async([completion = std::move(completion), ok] {
+        if (completion) completion(ok);
+    });
+}
+
+void Renderer::prepare(const std::vector<scene::NodePtr>& nodes,
+                       std::function<void(bool)> completion) {
+    bool ok = true;
+    for (const auto& node : nodes) {
+        if (node) ok = impl_->prepareNode(*node) && ok;
+    }
+    ok = impl_->programs.shadowProgram() && ok;
+    impl_->restoreState();
+    core::RunLoop::main().async([completion = std::move(completion), ok] {
+        if (completion) completion(ok);
+    });
+}
+
+void Renderer::releaseUnusedResources() {
+    impl_->sweep();
+}
+
+ResourceCounts Renderer::resourceCounts() const {
+    return {impl_->geometries.size(), impl_->materials.size(), impl_->textures.size(),
+            impl_->programs.programCount()};
+}
+
+}  // namespace render

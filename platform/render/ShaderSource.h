@@ -1,0 +1,81 @@
+#pragma once
+
+// The GLSL ES 3.00 text of the renderer's programs: the surface program in its variants
+// (looks, textures, alpha mask, an injected surface modifier), the shadow-depth program and the
+// textured-rectangle program (background pictures and compositing a translucent scene view).
+// Text only; compiling and caching is ProgramCache's job.
+//
+// Surface shader modifiers
+// ------------------------
+// A material's surface modifier is GLSL ES 3.00 that runs in the fragment stage after the base
+// colour (factor times texture) and the normal are known and before lighting. The text is the
+// body of a function; an optional first part ending in a line "#pragma body" is placed at file
+// scope instead (helper functions, constants). In scope in the body:
+//
+//   inout SurfaceInput surface
+//     vec4 diffuse         base colour, linear RGB and alpha: the one field the modifier may
+//                          change, and the one the renderer reads back
+//     vec3 viewNormal      unit surface normal in view space (towards the viewer on both
+//                          sides of double-sided surfaces)
+//     vec3 worldNormal     the same normal in world space
+//     vec3 viewPosition    the fragment's position in view space (the camera looks down -z)
+//     vec3 worldPosition   the fragment's position in world space
+//     vec2 texCoord        the first texture coordinates
+//   in FrameInput frame
+//     mat4 viewTransform          world to view
+//     mat4 inverseViewTransform   view to world
+//     mat4 projectionTransform    view to clip
+//     float time                  the frame's run-loop time in seconds
+//
+// Names starting with "u_", "v_", "a_" or "calc", and "fragColor", are the renderer's own. A
+// modifier that does not compile is logged with the compiler's message, and its materials are drawn
+// with the standard program instead.
+
+#include <compare>
+#include <string>
+
+#include "platform/scene/Material.h"
+
+namespace render {
+
+// What makes one surface program differ from another.
+struct ProgramKey {
+    scene::MaterialLook look = scene::MaterialLook::standard;
+    bool hasBaseColorTexture = false;
+    bool hasMultiplyTexture = false;
+    bool isAlphaMask = false;
+    // Punctual lights of the scene: a constant in the program, so the light loop unrolls with
+    // constant indices (several times cheaper on software rasterisers than a dynamic loop).
+    int lightCount = 0;
+    std::string surfaceModifier;
+
+    auto operator<=>(const ProgramKey&) const = default;
+    bool operator==(const ProgramKey&) const = default;
+};
+
+// The key of the program `material` is drawn with under `lightCount` punctual lights (none
+// gives the default material's). Wireframe draws lines with the standard shading; the normal
+// and depth looks ignore lights, textures and modifiers.
+ProgramKey programKeyFor(const scene::Material* material, int lightCount);
+
+// Vertex attribute locations, shared by every program.
+constexpr unsigned kPositionAttribute = 0;
+constexpr unsigned kNormalAttribute = 1;
+constexpr unsigned kTexCoordAttribute = 2;
+
+// Texture units.
+constexpr int kBaseColorUnit = 0;
+constexpr int kMultiplyUnit = 1;
+constexpr int kShadowUnit = 2;
+
+// The name of the uniform block with the per-frame values (FrameUniforms).
+constexpr const char* kFrameBlockName = "FrameData";
+
+std::string surfaceVertexShader();
+std::string surfaceFragmentShader(const ProgramKey& key);
+std::string shadowVertexShader();
+std::string shadowFragmentShader();
+std::string backgroundVertexShader();
+std::string backgroundFragmentShader();
+
+}  // namespace render
