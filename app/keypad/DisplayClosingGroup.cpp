@@ -1,0 +1,15 @@
+#include "app/keypad/DisplayClosingGroup.h"
+
+#include "app/keypad/ReadoutTypography.h"
+#include "keystone/UiColor.h"
+
+namespace calc {
+
+DisplayClosingGroup::DisplayClosingGroup(NodePtr node, const ThemePtr& theme)
+    : node_(std::move(node)), lbl_(std::make_shared<ui::Label>(")")) {
+    if (theme) lbl_->setTextColor(keystone::uiColor(theme->colors().color("readoutText").light));
+    lbl_->setFont(readout::font(false));
+    addSubview(lbl_);
+}
+
+}  // namespace calc

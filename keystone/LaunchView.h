@@ -1,0 +1,26 @@
+#pragma once
+
+// The launch splash: the main bundle's picture "Tuffet-Launch" filling the view (aspect fill).
+// When it is shown and taken away is left to the launch sequence.
+
+#include <memory>
+
+#include "platform/ui/ImageView.h"
+
+namespace keystone {
+
+class LaunchView : public ui::View {
+public:
+    static constexpr const char* kPictureName = "Tuffet-Launch";
+
+    LaunchView();
+
+    const std::shared_ptr<ui::ImageView>& splashImage() const { return splashImage_; }
+
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::ImageView> splashImage_;
+};
+
+}  // namespace keystone

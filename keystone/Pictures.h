@@ -1,0 +1,28 @@
+#pragma once
+
+// Pictures of the package by name: the app's own, in the main bundle's "pictures" folder, and
+// the framework's, in the framework bundle's "pictures" folder, each in the variant that suits
+// the main screen's scale. A picture in use is loaded once. Whether a missing picture matters
+// is the caller's decision: the plain lookups log and answer null, the required one stops the
+// program, for pictures the package cannot be without.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/core/Bundle.h"
+#include "platform/ui/Image.h"
+
+namespace keystone {
+
+// The picture `name` of bundle's "pictures" folder at scale; null (logged) when it is missing.
+std::shared_ptr<const ui::Image> bundlePicture(const core::Bundle& bundle, std::string_view name,
+                                               double scale);
+
+// A picture of the main bundle at the main screen's scale; null (logged) when missing.
+std::shared_ptr<const ui::Image> appPicture(std::string_view name);
+// The same, stopping the program with "Missing picture <name>" when it is not there.
+std::shared_ptr<const ui::Image> requiredAppPicture(std::string_view name);
+// A picture of the framework bundle at the main screen's scale; null (logged) when missing.
+std::shared_ptr<const ui::Image> frameworkPicture(std::string_view name);
+
+}  // namespace keystone
