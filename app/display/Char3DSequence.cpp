@@ -42,7 +42,16 @@ std::string operatorText(Operator op) {
 }  // namespace
 
 Char3DSequence::Char3DSequence(Char3DSequenceSetup setup)
-    : scene::Node(""), setup_(std::move(setup)), animationNode_(scene::Node::make()) {}
+    : scene::Node(""),
+      exprNode_(std::move(setup.exprNode)),
+      workingTotal_(std::move(setup.workingTotal)),
+      useDefaultMaterialForZero_(setup.useDefaultMaterialForZero),
+      theme_(setup.theme),
+      containerId_(setup.containerId),
+      charSpacing_(setup.charSpacing),
+      characterPairSpacing_(std::move(setup.characterPairSpacing)),
+      animations_(setup.animations),
+      animationNode_(scene::Node::make()) {}
 
 std::shared_ptr<Char3DSequence> Char3DSequence::make(Char3DSequenceSetup setup) {
     std::shared_ptr<Char3DSequence> row(new Char3DSequence(std::move(setup)));
@@ -53,20 +62,20 @@ std::shared_ptr<Char3DSequence> Char3DSequence::make(Char3DSequenceSetup setup) 
 }
 
 void Char3DSequence::watchNode() {
-    if (!setup_.exprNode) return;
+    if (!exprNode_) return;
     // The engine keeps handlers for good; a row registers once and holds itself weakly.
     std::weak_ptr<Char3DSequence> weak =
         std::static_pointer_cast<Char3DSequence>(shared_from_this());
-    changedId_ = setup_.exprNode->addChangeHandler([weak] {
+    changedId_ = exprNode_->addChangeHandler([weak] {
         if (auto row = weak.lock()) row->render();
     });
 }
 
 std::string Char3DSequence::text() const {
-    const NodePtr& node = setup_.exprNode;
+    const NodePtr& node = exprNode_;
     if (!node) {
-        if (setup_.workingTotal.empty()) return {};
-        return Format::format(setup_.workingTotal, false);
+        if (workingTotal_.empty()) return {};
+        return Format::format(workingTotal_, false);
     }
     if (auto unary = asUnary(node)) {
         if (auto literal = asLiteral(unary->child())) {
@@ -84,7 +93,7 @@ std::string Char3DSequence::text() const {
 }
 
 float Char3DSequence::kerning(const std::string& previous, const std::string& character) const {
-    for (const auto& pair : setup_.characterPairSpacing) {
+    for (const auto& pair : characterPairSpacing_) {
         if (pair.c1 == previous && pair.c2 == character) return static_cast<float>(pair.spacing);
     }
     return 0;
@@ -93,13 +102,15 @@ float Char3DSequence::kerning(const std::string& previous, const std::string& ch
 void Char3DSequence::render() {
     std::string newText = text();
     if (newText == renderedValue_) return;
+    const ThemePtr theme = theme_.lock();
+    if (!theme) return;
+    const AnimationPtr animations = animations_.lock();
 
     const float previousWidth = totalWidth_;
     const bool wasZero = renderedValue_ == "0";
     const bool isZero = newText == "0";
-    const bool useDefault = setup_.useDefaultMaterialForZero;
+    const bool useDefault = useDefaultMaterialForZero_;
     const std::string& grouping = groupingSeparator();
-    const Theme& theme = *setup_.theme;
 
     std::vector<bool> used(chars_.size(), false);
     std::vector<Char3DPtr> next;
@@ -107,7 +118,7 @@ void Char3DSequence::render() {
     const std::string* previous = nullptr;
     const std::vector<std::string> newCharacters = characters(newText);
     for (const std::string& c : newCharacters) {
-        const float spacing = next.empty() ? 0 : setup_.charSpacing;
+        const float spacing = next.empty() ? 0 : charSpacing_;
         const float kern = previous ? kerning(*previous, c) : 0;
 
         Char3DPtr reused;
@@ -127,15 +138,14 @@ void Char3DSequence::render() {
             reused->runAction(scene::Action::moveTo(target, kMoveDuration), kMoveKey);
             if (wasZero && useDefault) {
                 reused->node()->setUnitNode(
-                    ModelCache::shared().copyModel(c, false, theme, setup_.containerId));
+                    ModelCache::shared().copyModel(c, false, *theme, containerId_));
             } else if (isZero && useDefault) {
                 reused->node()->setUnitNode(
-                    ModelCache::shared().copyModel(c, true, theme, setup_.containerId));
+                    ModelCache::shared().copyModel(c, true, *theme, containerId_));
             }
         } else {
-            auto character = Char3D::make(c, setup_.containerId);
-            character->setNode(
-                CharacterModel::make(setup_.containerId, c, setup_.theme, isZero && useDefault));
+            auto character = Char3D::make(c, containerId_);
+            character->setNode(CharacterModel::make(containerId_, c, theme, isZero && useDefault));
             width = character->width();
             next.push_back(character);
             glm::vec3 target{x + spacing + kern + width * 0.5f, 0.0f, 0.0f};
@@ -147,8 +157,8 @@ void Char3DSequence::render() {
                 character->setPosition(target);
             }
             animationNode_->addChildNode(character);
-            if (setup_.animations) {
-                startStoredAnimation(*setup_.animations, kTextInOut, character->animationNode(),
+            if (animations) {
+                startStoredAnimation(*animations, kTextInOut, character->animationNode(),
                                      kSequenceInKey, kAnimationSpeed);
             }
         }
@@ -162,7 +172,7 @@ void Char3DSequence::render() {
         if (old->value() == "-" || old->value() == grouping) {
             old->removeFromParentNode();
         } else {
-            sendOut(old);
+            sendOut(old, animations.get());
         }
     }
 
@@ -172,10 +182,10 @@ void Char3DSequence::render() {
     if (onLayoutChanged) onLayoutChanged(previousWidth, totalWidth_, 0);
 }
 
-void Char3DSequence::sendOut(const Char3DPtr& character) const {
-    if (setup_.animations) {
-        startStoredAnimation(*setup_.animations, kTextInOut, character->animationNode(),
-                             kSequenceInKey, kAnimationSpeed);
+void Char3DSequence::sendOut(const Char3DPtr& character, Animation* animations) const {
+    if (animations) {
+        startStoredAnimation(*animations, kTextInOut, character->animationNode(), kSequenceInKey,
+                             kAnimationSpeed);
     }
     std::weak_ptr<Char3D> weak = character;
     core::RunLoop::main().asyncAfter(kRemovalDelay, [weak] {

@@ -59,22 +59,24 @@ public:
     // The text the row should show now.
     std::string text() const;
 
-    const NodePtr& exprNode() const { return setup_.exprNode; }
-    const std::string& workingTotal() const { return setup_.workingTotal; }
+    const NodePtr& exprNode() const { return exprNode_; }
+    const std::string& workingTotal() const { return workingTotal_; }
     float totalWidth() const { return totalWidth_; }
     const std::vector<Char3DPtr>& chars() const { return chars_; }
-    int containerId() const { return setup_.containerId; }
-    const ThemePtr& theme() const { return setup_.theme; }
+    int containerId() const { return containerId_; }
+    // The theme and the player, while they are there: rows live in the theme's scene and do
+    // not keep either alive.
+    ThemePtr theme() const { return theme_.lock(); }
+    AnimationPtr animations() const { return animations_.lock(); }
     std::optional<std::int64_t> changedId() const { return changedId_; }
     const std::string& renderedValue() const { return renderedValue_; }
-    float charSpacing() const { return setup_.charSpacing; }
-    const AnimationPtr& animations() const { return setup_.animations; }
+    float charSpacing() const { return charSpacing_; }
     const std::vector<keystone::CharacterPairSpacing>& characterPairSpacing() const {
-        return setup_.characterPairSpacing;
+        return characterPairSpacing_;
     }
     // Parent of every character; the row's own in and out animations play on it.
     const scene::NodePtr& animationNode() const { return animationNode_; }
-    bool useDefaultMaterialForZero() const { return setup_.useDefaultMaterialForZero; }
+    bool useDefaultMaterialForZero() const { return useDefaultMaterialForZero_; }
 
     // The characters' models, left to right.
     std::vector<CharacterModelPtr> characterModels() const;
@@ -83,9 +85,16 @@ private:
     explicit Char3DSequence(Char3DSequenceSetup setup);
     void watchNode();
     float kerning(const std::string& previous, const std::string& character) const;
-    void sendOut(const Char3DPtr& character) const;
+    void sendOut(const Char3DPtr& character, Animation* animations) const;
 
-    Char3DSequenceSetup setup_;
+    NodePtr exprNode_;
+    std::string workingTotal_;
+    bool useDefaultMaterialForZero_;
+    std::weak_ptr<const Theme> theme_;
+    int containerId_;
+    float charSpacing_;
+    std::vector<keystone::CharacterPairSpacing> characterPairSpacing_;
+    std::weak_ptr<Animation> animations_;
     scene::NodePtr animationNode_;
     std::vector<Char3DPtr> chars_;
     std::string renderedValue_;

@@ -4,7 +4,7 @@
 
 namespace calc {
 
-CharacterModel::CharacterModel(int groupId, std::string value, ThemePtr theme)
+CharacterModel::CharacterModel(int groupId, std::string value, std::weak_ptr<const Theme> theme)
     : scene::Node("text-" + std::to_string(groupId) + "-" + value + "-root"),
       animationNode_(
           scene::Node::make("text-" + std::to_string(groupId) + "-" + value + "-animation")),
@@ -17,14 +17,15 @@ CharacterModel::CharacterModel(int groupId, std::string value, ThemePtr theme)
 
 std::shared_ptr<CharacterModel> CharacterModel::make(int groupId, std::string value, ThemePtr theme,
                                                      bool useDefault) {
-    std::shared_ptr<CharacterModel> model(
-        new CharacterModel(groupId, std::move(value), std::move(theme)));
+    std::shared_ptr<CharacterModel> model(new CharacterModel(groupId, std::move(value), theme));
     model->addChildNode(model->animationNode_);
     model->animationNode_->addChildNode(model->defaultNode_);
     model->animationNode_->addChildNode(model->highlightedNode_);
     model->animationNode_->addChildNode(model->doneNode_);
-    model->setUnitNode(
-        ModelCache::shared().copyModel(model->value_, useDefault, *model->theme_, groupId));
+    if (theme) {
+        model->setUnitNode(
+            ModelCache::shared().copyModel(model->value_, useDefault, *theme, groupId));
+    }
     return model;
 }
 

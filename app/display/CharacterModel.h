@@ -3,7 +3,8 @@
 // The 3D model of one character of one row: a small node tree whose animation node carries
 // the character's own animations and whose default node holds the unit node, the copy of the
 // cached model (ModelCache). The row decides which model the unit node shows (the zero rule)
-// and swaps it through setUnitNode.
+// and swaps it through setUnitNode. Models live in the theme's own scene, so they refer to the
+// theme without owning it.
 
 #include <memory>
 #include <string>
@@ -29,19 +30,20 @@ public:
     // Takes the old unit node out and puts `unit` into the default node.
     void setUnitNode(scene::NodePtr unit);
 
-    const ThemePtr& theme() const { return theme_; }
+    // None once the theme is gone.
+    ThemePtr theme() const { return theme_.lock(); }
     const std::string& value() const { return value_; }
     int groupId() const { return groupId_; }
 
 private:
-    CharacterModel(int groupId, std::string value, ThemePtr theme);
+    CharacterModel(int groupId, std::string value, std::weak_ptr<const Theme> theme);
 
     scene::NodePtr animationNode_;
     scene::NodePtr defaultNode_;
     scene::NodePtr highlightedNode_;
     scene::NodePtr doneNode_;
     scene::NodePtr unitNode_;
-    ThemePtr theme_;
+    std::weak_ptr<const Theme> theme_;
     std::string value_;
     int groupId_;
 };

@@ -6,6 +6,17 @@
 
 namespace calc {
 
+PrimaryGroup::PrimaryGroup(Setup setup)
+    : scene::Node(""),
+      readout_(setup.readout),
+      containerId_(setup.containerId),
+      config_(setup.config),
+      maxWidth_(setup.maxWidth),
+      maxHeight_(setup.maxHeight),
+      animations_(setup.animations),
+      characterPairSpacing_(std::move(setup.characterPairSpacing)),
+      theme_(setup.theme) {}
+
 std::shared_ptr<PrimaryGroup> PrimaryGroup::make(Setup setup) {
     return std::shared_ptr<PrimaryGroup>(new PrimaryGroup(std::move(setup)));
 }
@@ -18,11 +29,11 @@ void PrimaryGroup::showSequence(NodePtr node, bool useDefaultForZero, std::strin
     rowSetup.exprNode = std::move(node);
     rowSetup.workingTotal = std::move(workingTotal);
     rowSetup.useDefaultMaterialForZero = useDefaultForZero;
-    rowSetup.theme = setup_.theme;
-    rowSetup.containerId = setup_.containerId;
-    rowSetup.charSpacing = setup_.config.characterSpacing;
-    rowSetup.characterPairSpacing = setup_.characterPairSpacing;
-    rowSetup.animations = setup_.animations;
+    rowSetup.theme = theme();
+    rowSetup.containerId = containerId_;
+    rowSetup.charSpacing = config_.characterSpacing;
+    rowSetup.characterPairSpacing = characterPairSpacing_;
+    rowSetup.animations = animations();
     Char3DSequencePtr row = Char3DSequence::make(std::move(rowSetup));
 
     charSequence_ = row;
@@ -37,8 +48,8 @@ void PrimaryGroup::showSequence(NodePtr node, bool useDefaultForZero, std::strin
     };
     addChildNode(row);
     layoutSequence(row->totalWidth(), 0, false);
-    if (setup_.animations) {
-        startStoredAnimation(*setup_.animations, inAnimation, row->animationNode(), kSequenceInKey,
+    if (auto player = animations()) {
+        startStoredAnimation(*player, inAnimation, row->animationNode(), kSequenceInKey,
                              kAnimationSpeed);
     }
 }
@@ -51,8 +62,8 @@ void PrimaryGroup::sequenceOut(bool removeAtOnce) {
         row->removeFromParentNode();
         return;
     }
-    if (setup_.animations) {
-        startStoredAnimation(*setup_.animations, kTextInOut, row->animationNode(), kSequenceOutKey,
+    if (auto player = animations()) {
+        startStoredAnimation(*player, kTextInOut, row->animationNode(), kSequenceOutKey,
                              kAnimationSpeed);
     }
     std::weak_ptr<Char3DSequence> weakRow = row;
@@ -70,11 +81,10 @@ void PrimaryGroup::discard() {
 }
 
 float PrimaryGroup::fittedScale(float width) const {
-    const Config& config = setup_.config;
-    float scale0 = config.defaultScale * setup_.maxHeight / config.maxModelHeight;
+    float scale0 = config_.defaultScale * maxHeight_ / config_.maxModelHeight;
     // An empty row (or a stage without room) keeps scale0 instead of dividing by zero.
     if (!(width * scale0 > 0)) return scale0;
-    float ratio = setup_.maxWidth / (width * scale0);
+    float ratio = maxWidth_ / (width * scale0);
     return ratio > 1 ? scale0 : scale0 * ratio;
 }
 
@@ -90,7 +100,7 @@ void PrimaryGroup::layoutSequence(float width, float offset, bool animated) {
     }
 
     const scene::NodePresentation shown = row.presentation();
-    const SpringParams& shiftSpring = setup_.config.shiftXSpring;
+    const SpringParams& shiftSpring = config_.shiftXSpring;
     auto shift = keystone::AnimationUtils::springAnimation("position.x", shiftSpring.damping,
                                                            shiftSpring.response, 0);
     shift->from = shown.position.x - offset * scale;
@@ -99,7 +109,7 @@ void PrimaryGroup::layoutSequence(float width, float offset, bool animated) {
     row.addAnimation(shift, kShiftKey);
     row.setPosition({x, 0.0f, 0.0f});
 
-    const SpringParams& scaleSpring = setup_.config.scaleSpring;
+    const SpringParams& scaleSpring = config_.scaleSpring;
     auto grow = keystone::AnimationUtils::springAnimation("scale", scaleSpring.damping,
                                                           scaleSpring.response, 0);
     grow->from = shown.scale;

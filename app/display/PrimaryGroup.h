@@ -5,6 +5,8 @@
 // it centred on the group and scaled to fit the stage (springs when the row's width changes).
 // The primary view creates one group per expression, places it and forwards the calculator's
 // changes to it; the readout tape of the same expression is kept here for the view's resets.
+// Groups live in the theme's scene, so they refer to the theme, its player and the readout
+// without owning them.
 
 #include <memory>
 #include <string>
@@ -80,22 +82,31 @@ public:
     // The current row's character models, left to right.
     std::vector<CharacterModelPtr> characterModels() const;
 
-    const std::shared_ptr<Readout>& readout() const { return setup_.readout; }
+    // The readout, theme and player, while they are there.
+    std::shared_ptr<Readout> readout() const { return readout_.lock(); }
+    ThemePtr theme() const { return theme_.lock(); }
+    AnimationPtr animations() const { return animations_.lock(); }
     const Char3DSequencePtr& charSequence() const { return charSequence_; }
-    int containerId() const { return setup_.containerId; }
-    const Config& config() const { return setup_.config; }
-    float maxWidth() const { return setup_.maxWidth; }
-    float maxHeight() const { return setup_.maxHeight; }
-    const AnimationPtr& animations() const { return setup_.animations; }
+    int containerId() const { return containerId_; }
+    const Config& config() const { return config_; }
+    float maxWidth() const { return maxWidth_; }
+    float maxHeight() const { return maxHeight_; }
     const std::vector<keystone::CharacterPairSpacing>& characterPairSpacing() const {
-        return setup_.characterPairSpacing;
+        return characterPairSpacing_;
     }
 
 private:
-    explicit PrimaryGroup(Setup setup) : scene::Node(""), setup_(std::move(setup)) {}
+    explicit PrimaryGroup(Setup setup);
 
-    Setup setup_;
+    std::weak_ptr<Readout> readout_;
     Char3DSequencePtr charSequence_;
+    int containerId_;
+    Config config_;
+    float maxWidth_;
+    float maxHeight_;
+    std::weak_ptr<Animation> animations_;
+    std::vector<keystone::CharacterPairSpacing> characterPairSpacing_;
+    std::weak_ptr<const Theme> theme_;
 };
 
 using PrimaryGroupPtr = std::shared_ptr<PrimaryGroup>;

@@ -152,7 +152,7 @@ std::string PrimaryView::currentResultText() const {
 
 void PrimaryView::resetGroups() {
     for (const auto& group : groups_) {
-        if (group->readout()) group->readout()->reset();
+        if (auto readout = group->readout()) readout->reset();
         group->discard();
     }
     groups_.clear();

@@ -87,7 +87,7 @@ TEST(CameraController, ShakesAViewSideways) {
     EXPECT_DOUBLE_EQ(shake->repeatCount, 2);
     EXPECT_TRUE(shake->autoreverses);
     // The model stays put.
-    EXPECT_EQ(keypad->center(), ui::Point(195, 590));
+    EXPECT_EQ(keypad->center(), (ui::Point{195, 590}));
 }
 
 }  // namespace

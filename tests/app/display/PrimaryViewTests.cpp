@@ -230,6 +230,25 @@ TEST_F(PrimaryViews, FirstGroupComesWithTheLaterOfLayoutAndLoad) {
     EXPECT_EQ(view->readout(), readouts[0]);
 }
 
+TEST_F(PrimaryViews, ThemeGoesWithItsView) {
+    show();
+    type("12+3=");
+    type("4");
+    std::weak_ptr<const Theme> weakTheme = theme;
+    std::weak_ptr<scene::Scene> weakScene = theme->mainScene();
+    std::weak_ptr<PrimaryView> weakView = view;
+    // Rows, groups and characters live in the theme's scene; none of them may keep it alive.
+    view.reset();
+    theme.reset();
+    loop().advance(2);
+    EXPECT_TRUE(weakView.expired());
+    EXPECT_TRUE(weakTheme.expired());
+    EXPECT_TRUE(weakScene.expired());
+    // The calculator goes on without a view.
+    type("5");
+    EXPECT_EQ(asLiteral(calculator.group().tree->current())->value(), "45");
+}
+
 // --- Groups, readout and rows --------------------------------------------------------------------
 
 TEST_F(PrimaryViews, GroupFillsTheStageBelowTheReadout) {
