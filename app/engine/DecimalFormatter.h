@@ -20,6 +20,8 @@ public:
     virtual std::optional<std::string> format(double value,
                                               bool alwaysShowsDecimalSeparator) const = 0;
     virtual const std::string& decimalSeparator() const = 0;
+    // The separator between digit groups ("," in en_US, "." in de_DE, U+202F in fr_FR).
+    virtual const std::string& groupingSeparator() const = 0;
     virtual const std::string& localeId() const = 0;
 };
 

@@ -22,6 +22,9 @@ public:
         std::string separator;
         symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol)
             .toUTF8String(separator);
+        std::string grouping;
+        symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol)
+            .toUTF8String(grouping);
 
         auto base =
             icu::number::NumberFormatter::withLocale(locale)
@@ -30,7 +33,7 @@ public:
                 .roundingMode(UNUM_ROUND_HALFEVEN);
         return std::unique_ptr<IcuDecimalFormatter>(
             new IcuDecimalFormatter(std::string(localeId), std::move(parser), std::move(separator),
-                                    base.decimal(UNUM_DECIMAL_SEPARATOR_AUTO),
+                                    std::move(grouping), base.decimal(UNUM_DECIMAL_SEPARATOR_AUTO),
                                     base.decimal(UNUM_DECIMAL_SEPARATOR_ALWAYS)));
     }
 
@@ -62,22 +65,25 @@ public:
     }
 
     const std::string& decimalSeparator() const override { return decimalSeparator_; }
+    const std::string& groupingSeparator() const override { return groupingSeparator_; }
     const std::string& localeId() const override { return localeId_; }
 
 private:
     IcuDecimalFormatter(std::string localeId, std::unique_ptr<icu::NumberFormat> parser,
-                        std::string decimalSeparator,
+                        std::string decimalSeparator, std::string groupingSeparator,
                         icu::number::LocalizedNumberFormatter automatic,
                         icu::number::LocalizedNumberFormatter always)
         : localeId_(std::move(localeId)),
           parser_(std::move(parser)),
           decimalSeparator_(std::move(decimalSeparator)),
+          groupingSeparator_(std::move(groupingSeparator)),
           automatic_(std::move(automatic)),
           always_(std::move(always)) {}
 
     std::string localeId_;
     std::unique_ptr<icu::NumberFormat> parser_;
     std::string decimalSeparator_;
+    std::string groupingSeparator_;
     icu::number::LocalizedNumberFormatter automatic_;
     icu::number::LocalizedNumberFormatter always_;
 };

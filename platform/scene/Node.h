@@ -144,6 +144,11 @@ public:
             child->visitPresentation(time, world, visitor);
     }
 
+protected:
+    // For nodes that carry more than the scene graph knows (rows and characters of the display);
+    // create them through shared_ptr, like make() does.
+    explicit Node(std::string name) : name_(std::move(name)) {}
+
 private:
     friend class detail::ActionInstance;
 
@@ -163,7 +168,6 @@ private:
         std::shared_ptr<detail::ActionInstance> instance;
     };
 
-    explicit Node(std::string name) : name_(std::move(name)) {}
     bool isAncestorOrSelf(const Node* node) const;
     glm::vec3 motionValue(bool isOpacity, glm::vec3 value, double time) const;
     NodePtr cloneInto(PlayerCopies& copies) const;

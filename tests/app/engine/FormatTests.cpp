@@ -109,6 +109,23 @@ TEST(Format, FailuresAreLoggedAndFallBack) {
     EXPECT_EQ(capture.count("Failed to parse number: twelve"), 1u);
 }
 
+TEST(Format, GroupingSeparatorIsTheOneFormattedNumbersUse) {
+    struct Case {
+        const char* locale;
+        const char* separator;
+        const char* shown;
+    } cases[] = {
+        {"en_US", ",", "1,234,567"},
+        {"de_DE", ".", "1.234.567"},
+        {"fr_FR", "\u202F", "1\u202F234\u202F567"},
+    };
+    for (const Case& c : cases) {
+        const NumberFormat& format = formatFor(c.locale);
+        EXPECT_EQ(format.display().groupingSeparator(), c.separator) << c.locale;
+        EXPECT_EQ(format.format("1234567", false), c.shown) << c.locale;
+    }
+}
+
 TEST(Format, SharedFormattersUseTheCurrentLocale) {
     // The tests run with CALC_LOCALE=en_US.
     EXPECT_EQ(Format::format("1234.5", true), "1,234.5");
