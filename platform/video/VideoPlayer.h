@@ -1,0 +1,40 @@
+#pragma once
+
+// Plays a video file: pictures decoded into images the view shows and the sound through the
+// audio device, paced by the main run loop's clock (so a run on a virtual clock plays it too
+// and reaches its end). It owns the decoder and the current picture; showing it is VideoView's
+// job. Single-threaded, on the UI thread.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace ui {
+class Image;
+}
+
+namespace video {
+
+class VideoPlayer : public std::enable_shared_from_this<VideoPlayer> {
+public:
+    // None (logged) when the file is missing or cannot be decoded.
+    static std::shared_ptr<VideoPlayer> open(const std::filesystem::path& file);
+    virtual ~VideoPlayer() = default;
+
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual bool isPlaying() const = 0;
+    // Seconds.
+    virtual double duration() const = 0;
+    virtual double currentTime() const = 0;
+    // Pixel size of the pictures.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // The picture for the current time; none before the first one is decoded.
+    virtual std::shared_ptr<const ui::Image> currentFrame() const = 0;
+
+    // Once, on the run loop, when playback reaches the end.
+    std::function<void()> onEnd;
+};
+
+}  // namespace video
