@@ -158,7 +158,7 @@ void Char3DSequence::render() {
             }
             animationNode_->addChildNode(character);
             if (animations) {
-                startStoredAnimation(*animations, kTextInOut, character->animationNode(),
+                startStoredAnimation(*animations, kTextOutIn, character->animationNode(),
                                      kSequenceInKey, kAnimationSpeed);
             }
         }

@@ -3,8 +3,9 @@
 // One row of 3D characters: the text of an expression node (a number, an operator, a number
 // with "%") or of a result, laid out left to right from x = 0 with the group's spacing and the
 // theme's pair corrections. On every change of its node it diffs the old and the new text:
-// characters still present are re-used and slide to their new places, new ones come in with
-// the theme's "Text-In-Out" animation and removed ones go out with it. Scaling and centring
+// characters still present are re-used and slide to their new places, new ones arrive with the
+// theme's "Text-Out-In" animation and removed ones leave with "Text-In-Out". (Arriving with the
+// leaving clip would fold a freshly typed digit flat for half a second.) Scaling and centring
 // the row is its group's job (PrimaryGroup), told through onLayoutChanged.
 
 #include <cstdint>

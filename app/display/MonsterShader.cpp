@@ -8,7 +8,7 @@ const float shadowOnPoint = 0.5;
 const float shadowPercentage = 0.12;
 const vec3 shadowColor = vec3(0.0, 0.0, 0.0);
 vec3 lightDirection = normalize(lightWorldTarget - lightWorldPos);
-vec3 worldNormal = normalize((u_inverseViewTransform * vec4(surface.normal, 0.0)).xyz);
+vec3 worldNormal = normalize((frame.inverseViewTransform * vec4(surface.viewNormal, 0.0)).xyz);
 float absDot = abs(dot(lightDirection, worldNormal));
 if (absDot < shadowOnPoint) {
     surface.diffuse.rgb = surface.diffuse.rgb * (1.0 - shadowPercentage)

@@ -161,11 +161,11 @@ TEST_F(Rows, NewCharactersComeInAndTheSeparatorSlidesFromTheOrigin) {
     const float fourX =
         charWidth("1") + charWidth(",") + charWidth("2") + charWidth("3") + charWidth("4") / 2;
     EXPECT_NEAR(four->position().x, fourX, 1e-5);
-    // Both play the theme's in animation.
+    // Both play the theme's arriving animation, not the leaving one.
     for (const auto& c : {comma, four}) {
         auto in = c->animationNode()->animationPlayer(Char3DSequence::kSequenceInKey);
         ASSERT_TRUE(in);
-        EXPECT_DOUBLE_EQ(in->animation()->duration, test::kTextInOutDuration);
+        EXPECT_DOUBLE_EQ(in->animation()->duration, test::kTextOutInDuration);
         EXPECT_FLOAT_EQ(in->speed(), 1.5f);
         EXPECT_TRUE(in->isPlaying());
     }
