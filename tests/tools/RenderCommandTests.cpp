@@ -195,5 +195,36 @@ TEST_F(RenderCommandTest, BadArgumentsAreUsageErrors) {
     }
 }
 
+// theme-picture renders a theme of the real bundle (the tests' resources folder).
+TEST_F(RenderCommandTest, ThemePictureCentresTheRowInThePicture) {
+    core::LogCapture quiet;
+    ASSERT_EQ(run({"theme-picture", "karat", out(), "--size", "60x60", "--text", "8"}), 0)
+        << errors;
+    Png png = read(out());
+    ASSERT_EQ(png.width, 60);
+    ASSERT_EQ(png.height, 60);
+    // Gold where the 8's strokes cross, deep navy in the corner.
+    const std::uint8_t* middle = png.at(30, 30);
+    const std::uint8_t* corner = png.at(1, 1);
+    EXPECT_GT(middle[0], corner[0] + 40);
+    EXPECT_GT(middle[0], middle[2]);
+    EXPECT_LT(corner[0], corner[2]);
+}
+
+TEST_F(RenderCommandTest, ThemePictureFailures) {
+    core::LogCapture quiet;
+    EXPECT_EQ(run({"theme-picture", "nosuchtheme", out()}), 1);
+    EXPECT_EQ(run({"theme-picture", "karat", out(), "--text", "?"}), 1);
+    EXPECT_NE(errors.find("no model for '?'"), std::string::npos) << errors;
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"theme-picture", "karat"},
+                                               {"theme-picture", "karat", out(), "--size", "0x10"},
+                                               {"theme-picture", "karat", out(), "--text", ""},
+                                               {"theme-picture", "karat", out(), "--text"},
+                                               {"theme-picture", "karat", out(), "--zoom", "2"}}) {
+        EXPECT_EQ(run(args), 2) << args.back();
+    }
+}
+
 }  // namespace
 }  // namespace calc::cli

@@ -16,33 +16,13 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/GltfLoader.h"
 #include "tools/calc-cli/CliCommand.h"
+#include "tools/calc-cli/PixelSize.h"
 
 namespace calc::cli {
 namespace {
 
 constexpr int kDefaultWidth = 780;
 constexpr int kDefaultHeight = 1688;
-constexpr int kMaxSide = 8192;
-
-std::optional<int> parseSide(std::string_view text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxSide) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// "WxH", each side 1...8192.
-std::optional<std::pair<int, int>> parseSize(const std::string& text) {
-    std::size_t x = text.find('x');
-    if (x == std::string::npos) return std::nullopt;
-    auto w = parseSide(std::string_view(text).substr(0, x));
-    auto h = parseSide(std::string_view(text).substr(x + 1));
-    if (!w || !h) return std::nullopt;
-    return std::pair{*w, *h};
-}
-
 std::optional<double> parseSeconds(const std::string& text) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -97,7 +77,7 @@ int renderCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
             if (i + 1 >= args.size()) return usageError(err, arg + " needs a value");
             const std::string& value = args[++i];
             if (arg == "--size") {
-                auto size = parseSize(value);
+                auto size = parsePixelSize(value);
                 if (!size) return usageError(err, "--size takes WxH, each 1 to 8192: " + value);
                 std::tie(width, height) = *size;
             } else if (arg == "--camera") {
