@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/RunLoop.h"
+#include "platform/render/GlHeaders.h"
 #include "platform/render/ViewTreeRenderer.h"
 #include "platform/ui/DisplayContext.h"
 #include "platform/ui/Font.h"
@@ -420,6 +421,54 @@ TEST_F(ViewTreeWindowTest, SceneViewWithoutCameraDrawsNothing) {
     auto image = drawWindow();
     EXPECT_TRUE(near(pixel(image, 48, 32), kBlack));
     EXPECT_EQ(views->lastFrameStats().scenes, 0u);
+}
+
+TEST_F(ViewTreeWindowTest, LeavesTheDocumentedGlState) {
+    // A rounded clip around a scene view drawn at half resolution: stencil, scissor, an
+    // offscreen target and the scene renderer all take part.
+    views->setSceneResolutionScale(0.5);
+    auto content = scene::Scene::make();
+    content->background()->color = {0, 1, 0, 1};
+    content->rootNode()->addChildNode(orthographicCamera());
+    auto container = std::make_shared<ui::View>(ui::Rect(8, 8, 80, 48));
+    container->setClipsToBounds(true);
+    container->setCornerRadius(8);
+    window->addSubview(container);
+    auto sceneView = std::make_shared<ui::SceneView>(ui::Rect(0, 0, 80, 48));
+    sceneView->setScene(content);
+    container->addSubview(sceneView);
+    drawWindow();
+
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 96);
+    EXPECT_EQ(viewport[3], 64);
+    GLint drawBinding = 0, readBinding = 0, program = 1, vertexArray = 1, arrayBuffer = 1;
+    GLint texture = 1, blendSource = 0, blendDestination = 1, stencilMask = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &blendSource);
+    glGetIntegerv(GL_BLEND_DST_RGB, &blendDestination);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    EXPECT_EQ(static_cast<unsigned>(drawBinding), context()->framebuffer());
+    EXPECT_EQ(static_cast<unsigned>(readBinding), context()->framebuffer());
+    EXPECT_EQ(program, 0);
+    EXPECT_EQ(vertexArray, 0);
+    EXPECT_EQ(arrayBuffer, 0);
+    EXPECT_EQ(texture, 0);
+    EXPECT_EQ(blendSource, GL_ONE);
+    EXPECT_EQ(blendDestination, GL_ZERO);
+    EXPECT_EQ(stencilMask & 0xFF, 0xFF);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(views->lastFrameStats().scenes, 1u);
 }
 
 }  // namespace
