@@ -45,13 +45,17 @@ struct Bounds {
 
     // Pixels whose centres are inside.
     PixelBox rounded() const {
-        return {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
-                static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
+        return {toInt(std::round(x0)), toInt(std::round(y0)), toInt(std::round(x1)),
+                toInt(std::round(y1))};
     }
     // Pixels touched at all.
     PixelBox outward() const {
-        return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
+        return {toInt(std::floor(x0)), toInt(std::floor(y0)), toInt(std::ceil(x1)),
+                toInt(std::ceil(y1))};
+    }
+    // Far beyond any framebuffer, but within int (views can be scaled without bound).
+    static int toInt(double v) {
+        return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e8, 1e8));
     }
 };
 
@@ -62,6 +66,15 @@ bool isAxisAligned(const ui::AffineTransform& t) {
 ui::Color premultiplied(const ui::Color& c, float alpha = 1) {
     float a = std::clamp(c.a * alpha, 0.0f, 1.0f);
     return {c.r * a, c.g * a, c.b * a, a};
+}
+
+// Framebuffer coordinates (and shape sizes) beyond this are not drawn.
+constexpr double kMaxPixel = 1e8;
+
+// A shape size for the shader: not negative, and representable (quads that large are not
+// drawn anyway).
+float shapeUnits(double v) {
+    return static_cast<float>(std::isnan(v) ? 0.0 : std::clamp(v, 0.0, kMaxPixel));
 }
 
 enum class OpKind { draw, scissor, pushStencil, popStencil, scene };
@@ -183,27 +196,32 @@ std::optional<std::size_t> ViewTreeRenderer::Impl::appendQuad(const ui::AffineTr
     // Texture coordinates follow the unpadded rectangle.
     const double us[4] = {uv.minX(), uv.maxX(), uv.maxX(), uv.minX()};
     const double vs[4] = {uv.minY(), uv.minY(), uv.maxY(), uv.maxY()};
-    QuadVertex quad[4];
-    Bounds b{1e30, 1e30, -1e30, -1e30};
+    double px[4], py[4];
+    Bounds b{kMaxPixel, kMaxPixel, -kMaxPixel, -kMaxPixel};
     for (int i = 0; i < 4; ++i) {
         ui::Point p = t.apply(ui::Point{c.x + lx[i], c.y + ly[i]});
-        QuadVertex& v = quad[i];
-        v = base;
-        v.x = static_cast<float>(p.x * scale);
-        v.y = static_cast<float>(p.y * scale);
-        v.localX = static_cast<float>(lx[i]);
-        v.localY = static_cast<float>(ly[i]);
-        v.u = static_cast<float>(us[i]);
-        v.v = static_cast<float>(vs[i]);
-        b = {std::min<double>(b.x0, v.x), std::min<double>(b.y0, v.y), std::max<double>(b.x1, v.x),
-             std::max<double>(b.y1, v.y)};
+        px[i] = p.x * scale;
+        py[i] = p.y * scale;
+        // Quads beyond this reach (or not numbers) come from degenerate transforms.
+        if (!(std::abs(px[i]) < kMaxPixel && std::abs(py[i]) < kMaxPixel)) return std::nullopt;
+        b = {std::min(b.x0, px[i]), std::min(b.y0, py[i]), std::max(b.x1, px[i]),
+             std::max(b.y1, py[i])};
     }
-    if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) ||
-        !std::isfinite(b.y1) || b.outward().intersection(drawable()).isEmpty()) {
+    if (!(std::abs(hx) < kMaxPixel && std::abs(hy) < kMaxPixel) ||
+        b.outward().intersection(drawable()).isEmpty()) {
         return std::nullopt;
     }
     std::size_t index = vertices.size() / 4;
-    vertices.insert(vertices.end(), quad, quad + 4);
+    for (int i = 0; i < 4; ++i) {
+        QuadVertex v = base;
+        v.x = static_cast<float>(px[i]);
+        v.y = static_cast<float>(py[i]);
+        v.localX = static_cast<float>(lx[i]);
+        v.localY = static_cast<float>(ly[i]);
+        v.u = static_cast<float>(std::isnan(us[i]) ? 0.0 : std::clamp(us[i], -1e6, 1e6));
+        v.v = static_cast<float>(std::isnan(vs[i]) ? 0.0 : std::clamp(vs[i], -1e6, 1e6));
+        vertices.push_back(v);
+    }
     return index;
 }
 
@@ -235,10 +253,10 @@ void ViewTreeRenderer::Impl::fillOrStroke(const ui::AffineTransform& t, const ui
     double unitsY = std::hypot(t.c, t.d) * scale;
     if (unitsX < 1e-9 || unitsY < 1e-9) return;
     QuadVertex base;
-    base.halfWidth = static_cast<float>(rect.width() / 2);
-    base.halfHeight = static_cast<float>(rect.height() / 2);
-    base.radius = static_cast<float>(std::max(radius, 0.0));
-    base.lineWidth = static_cast<float>(std::max(lineWidth, 0.0));
+    base.halfWidth = shapeUnits(rect.width() / 2);
+    base.halfHeight = shapeUnits(rect.height() / 2);
+    base.radius = shapeUnits(radius);
+    base.lineWidth = shapeUnits(lineWidth);
     base.r = c.r;
     base.g = c.g;
     base.b = c.b;
@@ -336,9 +354,9 @@ void ViewTreeRenderer::Impl::pushClip(const ui::PushClipCommand& command) {
             }
         } else {
             QuadVertex base;
-            base.halfWidth = static_cast<float>(command.rect.width() / 2);
-            base.halfHeight = static_cast<float>(command.rect.height() / 2);
-            base.radius = static_cast<float>(std::max(command.cornerRadius, 0.0));
+            base.halfWidth = shapeUnits(command.rect.width() / 2);
+            base.halfHeight = shapeUnits(command.rect.height() / 2);
+            base.radius = shapeUnits(command.cornerRadius);
             base.a = 1;
             base.shading = static_cast<float>(QuadShading::shape);
             const ui::AffineTransform& t = command.transform;
@@ -435,7 +453,9 @@ void ViewTreeRenderer::Impl::viewContent(const ui::ViewContentCommand& command) 
                      (!hasScissor || scissor.contains(box));
     op.direct = sceneScale >= 1 && unclipped;
     if (!op.direct) {
-        int limit = std::max<int>(maxTextureSize, 1);
+        // Content much larger than the framebuffer (a view zoomed far in) gets no more pixels
+        // than twice the framebuffer's side.
+        int limit = std::clamp(2 * std::max(width, height), 1, std::max<int>(maxTextureSize, 1));
         op.internalWidth =
             std::clamp(static_cast<int>(std::lround(box.width() * sceneScale)), 1, limit);
         op.internalHeight =

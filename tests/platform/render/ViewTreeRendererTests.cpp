@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -169,6 +170,28 @@ TEST_F(ViewTreeRendererTest, ScaleTwoDoublesPixelCoordinates) {
         EXPECT_TRUE(near(pixel(image, x, y), kRed)) << x << "," << y;
     for (auto [x, y] : {std::pair{15, 30}, {48, 30}, {30, 15}, {30, 48}, {8, 8}})
         EXPECT_TRUE(near(pixel(image, x, y), kBlack)) << x << "," << y;
+}
+
+TEST_F(ViewTreeRendererTest, DegenerateTransformsDrawNothingAndHarmNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const ui::AffineTransform transforms[] = {
+        ui::AffineTransform::scale(0, 0),
+        ui::AffineTransform::scale(1e300, 1e300),
+        ui::AffineTransform::translation(nan, 0),
+        ui::AffineTransform::translation(-1e300, 1e300),
+    };
+    auto list = makeList();
+    for (const auto& t : transforms) {
+        list.commands.push_back(ui::PushClipCommand{t, {0, 0, 10, 10}, 2});
+        list.commands.push_back(ui::FillRectCommand{t, {0, 0, 10, 10}, 3, kRed});
+        list.commands.push_back(ui::PopClipCommand{});
+    }
+    // An extra pop is ignored.
+    list.commands.push_back(ui::PopClipCommand{});
+    list.commands.push_back(ui::FillRectCommand{{}, {0, 0, 32, 32}, 0, kGreen});
+    auto image = draw(list);
+    EXPECT_TRUE(near(pixel(image, 16, 16), kGreen));
+    EXPECT_TRUE(near(pixel(image, 48, 48), kBlack));
 }
 
 struct ClipCase {
