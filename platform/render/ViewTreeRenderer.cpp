@@ -1,28 +1,710 @@
 #include "platform/render/ViewTreeRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/core/RunLoop.h"
+#include "platform/render/AtlasTextureCache.h"
 #include "platform/render/GlHeaders.h"
+#include "platform/render/ImageTextureCache.h"
+#include "platform/render/RenderLog.h"
+#include "platform/render/ViewTreeProgram.h"
+#include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SceneView.h"
 
 namespace render {
 
+namespace {
+
+// Framebuffer pixels with the origin at the top left, as the display list's points.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    PixelBox intersection(const PixelBox& o) const {
+        PixelBox r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+        return r.isEmpty() ? PixelBox{} : r;
+    }
+    bool contains(const PixelBox& o) const {
+        return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
+    }
+};
+
+struct Bounds {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    // Pixels whose centres are inside.
+    PixelBox rounded() const {
+        return {toInt(std::round(x0)), toInt(std::round(y0)), toInt(std::round(x1)),
+                toInt(std::round(y1))};
+    }
+    // Pixels touched at all.
+    PixelBox outward() const {
+        return {toInt(std::floor(x0)), toInt(std::floor(y0)), toInt(std::ceil(x1)),
+                toInt(std::ceil(y1))};
+    }
+    // Far beyond any framebuffer, but within int (views can be scaled without bound).
+    static int toInt(double v) {
+        return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e8, 1e8));
+    }
+};
+
+bool isAxisAligned(const ui::AffineTransform& t) {
+    return std::abs(t.b) < 1e-9 && std::abs(t.c) < 1e-9;
+}
+
+ui::Color premultiplied(const ui::Color& c, float alpha = 1) {
+    float a = std::clamp(c.a * alpha, 0.0f, 1.0f);
+    return {c.r * a, c.g * a, c.b * a, a};
+}
+
+// Framebuffer coordinates (and shape sizes) beyond this are not drawn.
+constexpr double kMaxPixel = 1e8;
+
+// A shape size for the shader: not negative, and representable (quads that large are not
+// drawn anyway).
+float shapeUnits(double v) {
+    return static_cast<float>(std::isnan(v) ? 0.0 : std::clamp(v, 0.0, kMaxPixel));
+}
+
+enum class OpKind { draw, scissor, pushStencil, popStencil, scene };
+
+struct Op {
+    OpKind kind = OpKind::draw;
+    // draw, and the composite of an offscreen scene.
+    GLuint texture = 0;
+    std::size_t firstQuad = 0;
+    std::size_t quadCount = 0;
+    // scissor
+    bool hasScissor = false;
+    PixelBox box;
+    // pushStencil: the level inside the new clip; popStencil: the level being left.
+    int level = 0;
+    // scene (box is its pixel rectangle)
+    scene::ScenePtr scene;
+    scene::NodePtr pointOfView;
+    bool autoenablesDefaultLighting = false;
+    float alpha = 1;
+    bool direct = true;
+    int internalWidth = 0;
+    int internalHeight = 0;
+    GLuint framebuffer = 0;
+};
+
+struct ClipEntry {
+    bool hadScissor = false;
+    PixelBox previousScissor;
+    bool usesStencil = false;
+    std::size_t shapeQuad = 0;
+};
+
+// Stencil values are 8 bits.
+constexpr int kMaxStencilLevel = 255;
+
+}  // namespace
+
 struct ViewTreeRenderer::Impl {
     explicit Impl(Renderer& renderer) : scenes(renderer) {}
+
+    bool draw(const ui::DisplayList& list, int width, int height, double time);
+
+    // Recording: the display list becomes vertices and operations.
+    void record(const ui::DisplayList& list);
+    void fillOrStroke(const ui::AffineTransform& t, const ui::Rect& rect, double radius,
+                      double lineWidth, const ui::Color& color);
+    void image(const ui::ImageCommand& command);
+    void glyphs(const ui::GlyphsCommand& command, ui::GlyphAtlas* atlas);
+    void pushClip(const ui::PushClipCommand& command);
+    void popClip();
+    void viewContent(const ui::ViewContentCommand& command);
+    // Appends a quad over `rect` grown by `padX`, `padY` (local units) with local coordinates
+    // from its centre; none when it is outside what can be drawn. Returns its index.
+    std::optional<std::size_t> appendQuad(const ui::AffineTransform& t, const ui::Rect& rect,
+                                          double padX, double padY, QuadVertex base,
+                                          const ui::Rect& uv);
+    void addDraw(std::size_t quad, GLuint texture);
+    void setScissor(bool has, const PixelBox& box);
+    PixelBox drawable() const { return hasScissor ? scissor : PixelBox{0, 0, width, height}; }
+    Bounds pixelBounds(const ui::AffineTransform& t, const ui::Rect& rect) const;
+    // A texture of exactly `w` x `h` for 3D content (so filtering never reaches stale
+    // texels), kept while some frame uses it.
+    struct SceneTarget {
+        GlFramebuffer framebuffer;
+        GlTexture texture;
+        bool isUsed = false;
+    };
+    const SceneTarget* sceneTarget(int w, int h);
+
+    // Executing.
+    void applyState();
+    void applyScissor(bool has, const PixelBox& box) const;
+    void applyStencil(int level) const;
+    bool drawScene(const Op& op, double time);
+
     Renderer& scenes;
+    ViewTreeProgram program;
+    bool programFailed = false;
+    ImageTextureCache images;
+    AtlasTextureCache atlasPages;
+    double sceneScale = 1;
+    ViewTreeFrameStats stats;
+    GLint maxTextureSize = 0;
+
+    // The frame being drawn.
+    int width = 0;
+    int height = 0;
+    double scale = 1;
+    std::vector<QuadVertex> vertices;
+    std::vector<Op> ops;
+    std::vector<ClipEntry> clips;
+    bool hasScissor = false;
+    PixelBox scissor;
+    int stencilLevel = 0;
+    bool loggedStencilOverflow = false;
+    GLint savedDraw = 0;
+    GLint savedRead = 0;
+
+    // Offscreen 3D content by size.
+    std::map<std::pair<int, int>, SceneTarget> sceneTargets;
 };
+
+Bounds ViewTreeRenderer::Impl::pixelBounds(const ui::AffineTransform& t,
+                                           const ui::Rect& rect) const {
+    ui::Rect r = t.apply(rect);
+    return {r.minX() * scale, r.minY() * scale, r.maxX() * scale, r.maxY() * scale};
+}
+
+std::optional<std::size_t> ViewTreeRenderer::Impl::appendQuad(const ui::AffineTransform& t,
+                                                              const ui::Rect& rect, double padX,
+                                                              double padY, QuadVertex base,
+                                                              const ui::Rect& uv) {
+    double hx = rect.width() / 2 + padX;
+    double hy = rect.height() / 2 + padY;
+    ui::Point c = rect.center();
+    const double lx[4] = {-hx, hx, hx, -hx};
+    const double ly[4] = {-hy, -hy, hy, hy};
+    // Texture coordinates follow the unpadded rectangle.
+    const double us[4] = {uv.minX(), uv.maxX(), uv.maxX(), uv.minX()};
+    const double vs[4] = {uv.minY(), uv.minY(), uv.maxY(), uv.maxY()};
+    double px[4], py[4];
+    Bounds b{kMaxPixel, kMaxPixel, -kMaxPixel, -kMaxPixel};
+    for (int i = 0; i < 4; ++i) {
+        ui::Point p = t.apply(ui::Point{c.x + lx[i], c.y + ly[i]});
+        px[i] = p.x * scale;
+        py[i] = p.y * scale;
+        // Quads beyond this reach (or not numbers) come from degenerate transforms.
+        if (!(std::abs(px[i]) < kMaxPixel && std::abs(py[i]) < kMaxPixel)) return std::nullopt;
+        b = {std::min(b.x0, px[i]), std::min(b.y0, py[i]), std::max(b.x1, px[i]),
+             std::max(b.y1, py[i])};
+    }
+    if (!(std::abs(hx) < kMaxPixel && std::abs(hy) < kMaxPixel) ||
+        b.outward().intersection(drawable()).isEmpty()) {
+        return std::nullopt;
+    }
+    std::size_t index = vertices.size() / 4;
+    for (int i = 0; i < 4; ++i) {
+        QuadVertex v = base;
+        v.x = static_cast<float>(px[i]);
+        v.y = static_cast<float>(py[i]);
+        v.localX = static_cast<float>(lx[i]);
+        v.localY = static_cast<float>(ly[i]);
+        v.u = static_cast<float>(std::isnan(us[i]) ? 0.0 : std::clamp(us[i], -1e6, 1e6));
+        v.v = static_cast<float>(std::isnan(vs[i]) ? 0.0 : std::clamp(vs[i], -1e6, 1e6));
+        vertices.push_back(v);
+    }
+    return index;
+}
+
+void ViewTreeRenderer::Impl::addDraw(std::size_t quad, GLuint texture) {
+    if (!ops.empty()) {
+        Op& last = ops.back();
+        bool fits = last.kind == OpKind::draw && last.firstQuad + last.quadCount == quad &&
+                    (last.texture == texture || texture == 0 || last.texture == 0);
+        if (fits) {
+            ++last.quadCount;
+            if (texture) last.texture = texture;
+            return;
+        }
+    }
+    Op op;
+    op.kind = OpKind::draw;
+    op.texture = texture;
+    op.firstQuad = quad;
+    op.quadCount = 1;
+    ops.push_back(std::move(op));
+}
+
+void ViewTreeRenderer::Impl::fillOrStroke(const ui::AffineTransform& t, const ui::Rect& rect,
+                                          double radius, double lineWidth, const ui::Color& color) {
+    ui::Color c = premultiplied(color);
+    if (c.a <= 0 || rect.isEmpty()) return;
+    // One and a half pixels of room outside the shape for its anti-aliased edge.
+    double unitsX = std::hypot(t.a, t.b) * scale;
+    double unitsY = std::hypot(t.c, t.d) * scale;
+    if (unitsX < 1e-9 || unitsY < 1e-9) return;
+    QuadVertex base;
+    base.halfWidth = shapeUnits(rect.width() / 2);
+    base.halfHeight = shapeUnits(rect.height() / 2);
+    base.radius = shapeUnits(radius);
+    base.lineWidth = shapeUnits(lineWidth);
+    base.r = c.r;
+    base.g = c.g;
+    base.b = c.b;
+    base.a = c.a;
+    base.shading = static_cast<float>(QuadShading::shape);
+    if (auto quad = appendQuad(t, rect, 1.5 / unitsX, 1.5 / unitsY, base, {})) addDraw(*quad, 0);
+}
+
+void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
+    if (!command.image || command.alpha <= 0 || command.dest.isEmpty()) return;
+    const ui::Image& img = *command.image;
+    if (img.pixelWidth() <= 0 || img.pixelHeight() <= 0) return;
+    QuadVertex base;
+    ui::Color c;
+    if (command.tint) {
+        c = premultiplied(*command.tint, command.alpha);
+        base.shading = static_cast<float>(QuadShading::alphaMask);
+    } else {
+        float a = std::clamp(command.alpha, 0.0f, 1.0f);
+        c = {a, a, a, a};
+        base.shading = static_cast<float>(QuadShading::texture);
+    }
+    if (c.a <= 0) return;
+    base.r = c.r;
+    base.g = c.g;
+    base.b = c.b;
+    base.a = c.a;
+    double w = img.pixelWidth(), h = img.pixelHeight();
+    ui::Rect uv(command.source.minX() / w, command.source.minY() / h, command.source.width() / w,
+                command.source.height() / h);
+    auto quad = appendQuad(command.transform, command.dest, 0, 0, base, uv);
+    if (!quad) return;
+    GLuint texture = images.texture(command.image);
+    if (!texture) {
+        // Nothing to sample: take the quad back out.
+        vertices.resize(vertices.size() - 4);
+        return;
+    }
+    addDraw(*quad, texture);
+}
+
+void ViewTreeRenderer::Impl::glyphs(const ui::GlyphsCommand& command, ui::GlyphAtlas* atlas) {
+    if (!atlas) return;
+    ui::Color c = premultiplied(command.color);
+    if (c.a <= 0) return;
+    QuadVertex base;
+    base.r = c.r;
+    base.g = c.g;
+    base.b = c.b;
+    base.a = c.a;
+    base.shading = static_cast<float>(QuadShading::redMask);
+    const auto& pages = atlas->pages();
+    for (const ui::GlyphQuad& q : command.quads) {
+        if (q.page < 0 || static_cast<std::size_t>(q.page) >= pages.size()) continue;
+        const ui::AtlasPage& page = pages[static_cast<std::size_t>(q.page)];
+        double pw = page.width, ph = page.height;
+        ui::Rect uv(q.x / pw, q.y / ph, q.width / pw, q.height / ph);
+        auto quad = appendQuad(command.transform, q.dest, 0, 0, base, uv);
+        if (quad) addDraw(*quad, atlasPages.texture(q.page));
+    }
+}
+
+void ViewTreeRenderer::Impl::setScissor(bool has, const PixelBox& box) {
+    if (has == hasScissor && (!has || (box.x0 == scissor.x0 && box.y0 == scissor.y0 &&
+                                       box.x1 == scissor.x1 && box.y1 == scissor.y1))) {
+        return;
+    }
+    hasScissor = has;
+    scissor = box;
+    Op op;
+    op.kind = OpKind::scissor;
+    op.hasScissor = has;
+    op.box = box;
+    ops.push_back(std::move(op));
+}
+
+void ViewTreeRenderer::Impl::pushClip(const ui::PushClipCommand& command) {
+    ClipEntry entry;
+    entry.hadScissor = hasScissor;
+    entry.previousScissor = scissor;
+    Bounds bounds = pixelBounds(command.transform, command.rect);
+    bool rectangular = isAxisAligned(command.transform) && command.cornerRadius <= 0;
+    // The scissor box always narrows to the clip's bounds, which also spares the stencil test
+    // most of the framebuffer; only other shapes need the stencil too.
+    PixelBox box = (rectangular ? bounds.rounded() : bounds.outward()).intersection(drawable());
+    setScissor(true, box);
+    if (!rectangular && !box.isEmpty() && !command.rect.isEmpty()) {
+        if (stencilLevel >= kMaxStencilLevel) {
+            if (!loggedStencilOverflow) {
+                renderLog().error(
+                    "Clips nest deeper than %d levels; the deeper ones clip to "
+                    "their bounds only",
+                    kMaxStencilLevel);
+                loggedStencilOverflow = true;
+            }
+        } else {
+            QuadVertex base;
+            base.halfWidth = shapeUnits(command.rect.width() / 2);
+            base.halfHeight = shapeUnits(command.rect.height() / 2);
+            base.radius = shapeUnits(command.cornerRadius);
+            base.a = 1;
+            base.shading = static_cast<float>(QuadShading::shape);
+            const ui::AffineTransform& t = command.transform;
+            double unitsX = std::hypot(t.a, t.b) * scale;
+            double unitsY = std::hypot(t.c, t.d) * scale;
+            auto quad = unitsX > 1e-9 && unitsY > 1e-9
+                            ? appendQuad(t, command.rect, 1 / unitsX, 1 / unitsY, base, {})
+                            : std::nullopt;
+            if (quad) {
+                entry.usesStencil = true;
+                entry.shapeQuad = *quad;
+                ++stencilLevel;
+                Op op;
+                op.kind = OpKind::pushStencil;
+                op.firstQuad = *quad;
+                op.quadCount = 1;
+                op.level = stencilLevel;
+                ops.push_back(std::move(op));
+            } else {
+                // Degenerate shape: nothing inside it is visible.
+                setScissor(true, PixelBox{});
+            }
+        }
+    }
+    clips.push_back(entry);
+}
+
+void ViewTreeRenderer::Impl::popClip() {
+    if (clips.empty()) return;
+    ClipEntry entry = clips.back();
+    clips.pop_back();
+    if (entry.usesStencil) {
+        // Under the same scissor box as the push, so exactly its pixels step back.
+        Op op;
+        op.kind = OpKind::popStencil;
+        op.firstQuad = entry.shapeQuad;
+        op.quadCount = 1;
+        op.level = stencilLevel;
+        ops.push_back(std::move(op));
+        --stencilLevel;
+    }
+    setScissor(entry.hadScissor, entry.previousScissor);
+}
+
+const ViewTreeRenderer::Impl::SceneTarget* ViewTreeRenderer::Impl::sceneTarget(int w, int h) {
+    auto found = sceneTargets.find({w, h});
+    if (found != sceneTargets.end()) {
+        found->second.isUsed = true;
+        return &found->second;
+    }
+    SceneTarget target;
+    target.texture = GlTexture::create();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.texture.get());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    target.framebuffer = GlFramebuffer::create();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer.get());
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           target.texture.get(), 0);
+    bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
+    if (!complete) {
+        renderLog().error("Cannot make a %d x %d buffer for 3D content", w, h);
+        return nullptr;
+    }
+    target.isUsed = true;
+    return &sceneTargets.emplace(std::pair{w, h}, std::move(target)).first->second;
+}
+
+void ViewTreeRenderer::Impl::viewContent(const ui::ViewContentCommand& command) {
+    const auto* view = dynamic_cast<const ui::SceneView*>(command.view);
+    if (!view || !view->scene() || command.alpha <= 0) return;
+    scene::NodePtr pointOfView = view->currentPointOfView();
+    if (!pointOfView || !pointOfView->camera) return;
+    PixelBox box = pixelBounds(command.transform, command.rect).rounded();
+    if (box.isEmpty() || box.intersection(drawable()).isEmpty()) return;
+
+    Op op;
+    op.kind = OpKind::scene;
+    op.box = box;
+    op.scene = view->scene();
+    op.pointOfView = std::move(pointOfView);
+    op.autoenablesDefaultLighting = view->autoenablesDefaultLighting();
+    op.alpha = std::min(command.alpha, 1.0f);
+    // The scene renderer replaces its viewport by a blit, which neither the stencil test nor a
+    // scissor box limits: clipped content goes through a texture like reduced-resolution
+    // content does.
+    bool unclipped = stencilLevel == 0 && PixelBox{0, 0, width, height}.contains(box) &&
+                     (!hasScissor || scissor.contains(box));
+    op.direct = sceneScale >= 1 && unclipped;
+    if (!op.direct) {
+        // Content much larger than the framebuffer (a view zoomed far in) gets no more pixels
+        // than twice the framebuffer's side.
+        int limit = std::clamp(2 * std::max(width, height), 1, std::max<int>(maxTextureSize, 1));
+        op.internalWidth =
+            std::clamp(static_cast<int>(std::lround(box.width() * sceneScale)), 1, limit);
+        op.internalHeight =
+            std::clamp(static_cast<int>(std::lround(box.height() * sceneScale)), 1, limit);
+        const SceneTarget* target = sceneTarget(op.internalWidth, op.internalHeight);
+        if (!target) return;
+        QuadVertex base;
+        base.r = base.g = base.b = base.a = op.alpha;
+        base.shading = static_cast<float>(QuadShading::texture);
+        // GL textures run bottom to top: the box's top is the rendered picture's last row.
+        ui::Rect pixels(box.x0, box.y0, box.width(), box.height());
+        auto quad = appendQuad(ui::AffineTransform::scale(1 / scale, 1 / scale), pixels, 0, 0, base,
+                               ui::Rect(0, 1, 1, -1));
+        if (!quad) return;
+        op.firstQuad = *quad;
+        op.quadCount = 1;
+        op.texture = target->texture.get();
+        op.framebuffer = target->framebuffer.get();
+    }
+    ops.push_back(std::move(op));
+}
+
+void ViewTreeRenderer::Impl::record(const ui::DisplayList& list) {
+    for (const ui::DisplayCommand& command : list.commands) {
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, ui::FillRectCommand>) {
+                    fillOrStroke(c.transform, c.rect, c.cornerRadius, 0, c.color);
+                } else if constexpr (std::is_same_v<T, ui::StrokeRectCommand>) {
+                    if (c.lineWidth > 0) {
+                        fillOrStroke(c.transform, c.rect, c.cornerRadius, c.lineWidth, c.color);
+                    }
+                } else if constexpr (std::is_same_v<T, ui::ImageCommand>) {
+                    image(c);
+                } else if constexpr (std::is_same_v<T, ui::GlyphsCommand>) {
+                    glyphs(c, list.atlas);
+                } else if constexpr (std::is_same_v<T, ui::PushClipCommand>) {
+                    pushClip(c);
+                } else if constexpr (std::is_same_v<T, ui::PopClipCommand>) {
+                    popClip();
+                } else if constexpr (std::is_same_v<T, ui::ViewContentCommand>) {
+                    viewContent(c);
+                }
+            },
+            command);
+    }
+}
+
+void ViewTreeRenderer::Impl::applyScissor(bool has, const PixelBox& box) const {
+    if (!has) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    // GL's scissor box counts rows from the bottom.
+    glScissor(box.x0, height - box.y1, std::max(box.width(), 0), std::max(box.height(), 0));
+}
+
+void ViewTreeRenderer::Impl::applyStencil(int level) const {
+    if (level <= 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, level, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void ViewTreeRenderer::Impl::applyState() {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glActiveTexture(GL_TEXTURE0);
+    program.use(width, height);
+}
+
+bool ViewTreeRenderer::Impl::drawScene(const Op& op, double time) {
+    RenderSettings settings = scenes.settings();
+    if (settings.autoenablesDefaultLighting != op.autoenablesDefaultLighting) {
+        settings.autoenablesDefaultLighting = op.autoenablesDefaultLighting;
+        scenes.setSettings(settings);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    bool ok = true;
+    if (op.direct) {
+        PixelRect viewport{op.box.x0, height - op.box.y1, op.box.width(), op.box.height()};
+        ok = scenes.draw(*op.scene, *op.pointOfView, viewport, time, op.alpha);
+    } else {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, op.framebuffer);
+        ok = scenes.draw(*op.scene, *op.pointOfView, {0, 0, op.internalWidth, op.internalHeight},
+                         time, 1.0f);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
+    }
+    ++stats.scenes;
+    return ok;
+}
+
+bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, double time) {
+    stats = {};
+    if (w <= 0 || h <= 0) {
+        renderLog().error("Cannot draw the view tree into %d x %d pixels", w, h);
+        return false;
+    }
+    if (!program.isBuilt()) {
+        if (programFailed) return false;
+        if (!program.build()) {
+            programFailed = true;
+            return false;
+        }
+    }
+#ifndef __EMSCRIPTEN__
+    // Errors left by earlier GL calls are not this frame's.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+#endif
+    if (maxTextureSize == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    // Uploads while recording bind textures to unit 0.
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedDraw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &savedRead);
+    width = w;
+    height = h;
+    scale = list.scale > 0 ? list.scale : 1;
+    vertices.clear();
+    ops.clear();
+    clips.clear();
+    hasScissor = false;
+    scissor = {};
+    stencilLevel = 0;
+
+    if (list.atlas) atlasPages.sync(*list.atlas);
+    record(list);
+
+    applyState();
+    program.upload(vertices);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    ui::Color clear = premultiplied(list.clearColor);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    bool ok = true;
+    bool scissorOn = false;
+    PixelBox scissorBox;
+    int level = 0;
+    for (const Op& op : ops) {
+        switch (op.kind) {
+            case OpKind::draw:
+                glBindTexture(GL_TEXTURE_2D, op.texture);
+                program.drawQuads(op.firstQuad, op.quadCount);
+                ++stats.drawCalls;
+                stats.quads += op.quadCount;
+                break;
+            case OpKind::scissor:
+                scissorOn = op.hasScissor;
+                scissorBox = op.box;
+                applyScissor(scissorOn, scissorBox);
+                break;
+            case OpKind::pushStencil:
+            case OpKind::popStencil: {
+                bool push = op.kind == OpKind::pushStencil;
+                int inside = push ? op.level - 1 : op.level;
+                glEnable(GL_STENCIL_TEST);
+                glStencilFunc(GL_EQUAL, inside, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, push ? GL_INCR : GL_DECR);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                program.setClipPass(true);
+                program.drawQuads(op.firstQuad, 1);
+                ++stats.drawCalls;
+                program.setClipPass(false);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                level = push ? op.level : op.level - 1;
+                applyStencil(level);
+                break;
+            }
+            case OpKind::scene:
+                ok = drawScene(op, time) && ok;
+                applyState();
+                applyScissor(scissorOn, scissorBox);
+                applyStencil(level);
+                if (!op.direct) {
+                    glBindTexture(GL_TEXTURE_2D, op.texture);
+                    program.drawQuads(op.firstQuad, 1);
+                    ++stats.drawCalls;
+                    ++stats.quads;
+                }
+                break;
+        }
+    }
+
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glStencilMask(0xFF);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(savedRead));
+    glViewport(0, 0, width, height);
+#ifndef __EMSCRIPTEN__
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        renderLog().error("Drawing the view tree failed with GL error %d", static_cast<int>(error));
+        ok = false;
+    }
+#endif
+    images.releaseUnused();
+    for (auto it = sceneTargets.begin(); it != sceneTargets.end();) {
+        it = std::exchange(it->second.isUsed, false) ? std::next(it) : sceneTargets.erase(it);
+    }
+    return ok;
+}
 
 ViewTreeRenderer::ViewTreeRenderer(Renderer& scenes) : impl_(std::make_unique<Impl>(scenes)) {}
 
 ViewTreeRenderer::~ViewTreeRenderer() = default;
 
-bool ViewTreeRenderer::draw(const ui::DisplayList& list, int width, int height, double /*time*/) {
-    // First cut: the clear colour only; the commands come next.
-    glViewport(0, 0, width, height);
-    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return glGetError() == GL_NO_ERROR;
+bool ViewTreeRenderer::draw(const ui::DisplayList& list, int width, int height, double time) {
+    return impl_->draw(list, width, height, time);
+}
+
+void ViewTreeRenderer::setSceneResolutionScale(double scale) {
+    impl_->sceneScale = std::isfinite(scale) ? std::clamp(scale, 0.1, 1.0) : 1.0;
+}
+
+double ViewTreeRenderer::sceneResolutionScale() const {
+    return impl_->sceneScale;
+}
+
+std::size_t ViewTreeRenderer::imageTextureCount() const {
+    return impl_->images.count();
+}
+
+std::size_t ViewTreeRenderer::atlasTextureCount() const {
+    return impl_->atlasPages.count();
+}
+
+const ViewTreeFrameStats& ViewTreeRenderer::lastFrameStats() const {
+    return impl_->stats;
 }
 
 void RendererScenePreparer::prepare(const ui::ScenePreparation& preparation,

@@ -5,7 +5,12 @@
 // 3D content of scene views through the scene renderer it is given. GPU copies of images and
 // atlas pages are cached by identity and version and released when their owners go. Made,
 // used and destroyed with its context current, on the UI thread.
+//
+// Quads are batched per texture into one vertex stream per frame; colours are blended
+// premultiplied. Axis-aligned rectangular clips use the scissor box, others the stencil buffer
+// (one level per nested clip), so the framebuffer drawn into needs a stencil buffer for those.
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/render/Renderer.h"
@@ -13,6 +18,13 @@
 #include "platform/ui/ScenePreparer.h"
 
 namespace render {
+
+// What the last frame cost, for tests and benchmarks.
+struct ViewTreeFrameStats {
+    std::size_t drawCalls = 0;
+    std::size_t quads = 0;
+    std::size_t scenes = 0;
+};
 
 class ViewTreeRenderer {
 public:
@@ -25,7 +37,22 @@ public:
     // Draws `list` into the framebuffer bound for drawing, `width` x `height` pixels (the
     // list's size times its scale), clearing it with the list's clear colour first. Scene views
     // show their presentation values at `time`. False (logged) on a GL failure.
+    //
+    // GL state afterwards: the framebuffers bound are the caller's; viewport all of `width` x
+    // `height`; blending, scissor, stencil and depth tests off; blend function (ONE, ZERO);
+    // all colour channels and stencil bits writable; no program, vertex array or array buffer
+    // bound; texture unit 0 active without a texture; unpack alignment 4.
     bool draw(const ui::DisplayList& list, int width, int height, double time);
+
+    // 3D content is rendered at this fraction of its pixel size (0.1 to 1) and scaled into its
+    // view with linear filtering; 1 (the default) draws it straight into the framebuffer.
+    void setSceneResolutionScale(double scale);
+    double sceneResolutionScale() const;
+
+    // Textures held for images and for glyph atlas pages.
+    std::size_t imageTextureCount() const;
+    std::size_t atlasTextureCount() const;
+    const ViewTreeFrameStats& lastFrameStats() const;
 
 private:
     struct Impl;

@@ -97,6 +97,7 @@ void GlyphAtlas::markClean(int page) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return;
     AtlasPage& p = pages_[page];
     p.dirtyX0 = p.dirtyY0 = p.dirtyX1 = p.dirtyY1 = 0;
+    p.cleanVersion = p.version;
 }
 
 }  // namespace ui

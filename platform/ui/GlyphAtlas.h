@@ -20,6 +20,9 @@ struct AtlasPage {
     std::vector<std::uint8_t> alpha;
     // Bumped on every change.
     std::uint64_t version = 0;
+    // The version at the last markClean(): a copy taken at or after it needs only the dirty
+    // rectangle.
+    std::uint64_t cleanVersion = 0;
     // Pixels changed since markClean(); empty when clean.
     int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
     bool isDirty() const { return dirtyX1 > dirtyX0 && dirtyY1 > dirtyY0; }

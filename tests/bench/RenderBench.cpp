@@ -5,7 +5,10 @@
 // counts. The last line is "render_bench: median_ms=X p95_ms=Y".
 //
 // Options: --frames N, --samples N (1 turns multisampling off), --shadow-map-size N (0 turns the
-// shadow off), --png PATH (writes the last frame).
+// shadow off), --png PATH (writes the last frame), --quality auto (the settings and 3D resolution
+// recommended for this GL; --samples and --shadow-map-size still override them), --scene-scale F
+// (the 3D content at F times the pixel size, scaled into the frame). With a scene scale below 1
+// the frame is drawn as a full-screen scene view through the view-tree renderer.
 
 #include <algorithm>
 #include <chrono>
@@ -22,8 +25,11 @@
 
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ViewTreeRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/SceneView.h"
 
 namespace {
 
@@ -270,7 +276,10 @@ double percentile(std::vector<double> values, double fraction) {
 
 int main(int argc, char** argv) {
     int frames = 300;
-    render::RenderSettings settings;
+    int samples = 0;
+    int shadowMapSize = -1;
+    double sceneScale = 0;
+    bool autoQuality = false;
     std::string png;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -278,15 +287,20 @@ int main(int argc, char** argv) {
         if (arg == "--frames" && hasValue) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--samples" && hasValue) {
-            settings.sampleCount = std::max(1, std::atoi(argv[++i]));
+            samples = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--shadow-map-size" && hasValue) {
-            settings.shadowMapSize = std::max(0, std::atoi(argv[++i]));
+            shadowMapSize = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--quality" && hasValue &&
+                   (std::string(argv[i + 1]) == "auto" || std::string(argv[i + 1]) == "default")) {
+            autoQuality = std::string(argv[++i]) == "auto";
+        } else if (arg == "--scene-scale" && hasValue && std::atof(argv[i + 1]) > 0) {
+            sceneScale = std::min(1.0, std::atof(argv[++i]));
         } else if (arg == "--png" && hasValue) {
             png = argv[++i];
         } else {
             std::fprintf(stderr,
                          "usage: render_bench [--frames N] [--samples N] [--shadow-map-size N] "
-                         "[--png PATH]\n");
+                         "[--quality auto|default] [--scene-scale F] [--png PATH]\n");
             return 2;
         }
     }
@@ -297,16 +311,42 @@ int main(int argc, char** argv) {
         return 1;
     }
     render::OffscreenContext& context = *created.context;
+    render::RenderSettings settings =
+        autoQuality ? render::recommendedRenderSettings(context.rendererName())
+                    : render::RenderSettings{};
+    if (samples > 0) settings.sampleCount = samples;
+    if (shadowMapSize >= 0) settings.shadowMapSize = shadowMapSize;
+    if (sceneScale <= 0) {
+        sceneScale =
+            autoQuality ? render::recommendedSceneResolutionScale(context.rendererName()) : 1.0;
+    }
+    bool throughViewTree = sceneScale < 1;
+
     Stage stage;
+    // The frame as the app shows it: a full-screen scene view at the phone's 2x scale.
+    auto sceneView = std::make_shared<ui::SceneView>(ui::Rect(0, 0, kWidth / 2.0, kHeight / 2.0));
+    sceneView->setScene(stage.scene);
+    sceneView->setPointOfView(stage.camera);
+    ui::DisplayList list;
+    list.size = {kWidth / 2.0, kHeight / 2.0};
+    list.scale = 2;
+    list.commands.push_back(ui::ViewContentCommand{{}, sceneView->bounds(), 1, sceneView.get()});
+
     std::vector<double> times;
     double processorPerFrame = 0;
     {
         render::Renderer renderer(settings);
+        render::ViewTreeRenderer views(renderer);
+        views.setSceneResolutionScale(sceneScale);
         const render::PixelRect viewport{0, 0, kWidth, kHeight};
+        auto drawFrame = [&](double time) {
+            if (throughViewTree) return views.draw(list, kWidth, kHeight, time);
+            return renderer.draw(*stage.scene, *stage.camera, viewport, time);
+        };
         // Warm-up: uploads and program compilation are not part of a steady frame.
         for (int i = 0; i < 5; ++i) {
             stage.animate(0);
-            renderer.draw(*stage.scene, *stage.camera, viewport, 0);
+            drawFrame(0);
         }
         context.finish();
         double processorStart = processorMilliseconds();
@@ -315,7 +355,7 @@ int main(int argc, char** argv) {
             auto start = std::chrono::steady_clock::now();
             stage.animate(time);
             context.bindFramebuffer();
-            if (!renderer.draw(*stage.scene, *stage.camera, viewport, time)) {
+            if (!drawFrame(time)) {
                 std::fprintf(stderr, "render_bench: drawing failed\n");
                 return 1;
             }
@@ -330,6 +370,10 @@ int main(int argc, char** argv) {
     std::printf("frame: %dx%d, %d samples, shadow map %d, %zu character triangles, %d frames\n",
                 kWidth, kHeight, settings.sampleCount, settings.shadowMapSize, stage.triangles(),
                 frames);
+    if (throughViewTree) {
+        std::printf("3D content at %.2f of the frame's pixel size, through the view tree\n",
+                    sceneScale);
+    }
     double sum = 0;
     for (double t : times)
         sum += t;

@@ -1,0 +1,198 @@
+#include "platform/render/ViewTreeProgram.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/render/RenderLog.h"
+
+namespace render {
+
+namespace {
+
+const char* const kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_local;
+layout(location = 2) in vec4 a_shape;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec4 a_color;
+layout(location = 5) in float a_shading;
+uniform vec2 u_viewSize;
+out vec2 v_local;
+flat out vec4 v_shape;
+out vec2 v_uv;
+out vec4 v_color;
+flat out int v_shading;
+void main() {
+    // Pixels with y down to clip space with y up.
+    gl_Position = vec4(a_position.x / u_viewSize.x * 2.0 - 1.0,
+                       1.0 - a_position.y / u_viewSize.y * 2.0, 0.0, 1.0);
+    v_local = a_local;
+    v_shape = a_shape;
+    v_uv = a_uv;
+    v_color = a_color;
+    v_shading = int(a_shading + 0.5);
+}
+)";
+
+const char* const kFragmentShader = R"(#version 300 es
+precision highp float;
+in vec2 v_local;
+flat in vec4 v_shape;
+in vec2 v_uv;
+in vec4 v_color;
+flat in int v_shading;
+uniform sampler2D u_texture;
+uniform bool u_clipPass;
+out vec4 fragColor;
+
+// Signed distance to a rounded rectangle centred on the origin (negative inside).
+float roundedBoxDistance(vec2 p, vec2 halfSize, float radius) {
+    radius = clamp(radius, 0.0, min(halfSize.x, halfSize.y));
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+void main() {
+    // Shape units per pixel, from the local coordinates (smooth everywhere, unlike distances).
+    float unitsPerPixel = max(0.5 * (length(dFdx(v_local)) + length(dFdy(v_local))), 1e-6);
+    if (v_shading == 0) {
+        vec2 halfSize = v_shape.xy;
+        float d = roundedBoxDistance(v_local, halfSize, v_shape.z);
+        float coverage = clamp(0.5 - d / unitsPerPixel, 0.0, 1.0);
+        float lineWidth = v_shape.w;
+        if (lineWidth > 0.0) {
+            vec2 innerHalf = halfSize - lineWidth;
+            if (innerHalf.x > 0.0 && innerHalf.y > 0.0) {
+                float inner = roundedBoxDistance(v_local, innerHalf, max(v_shape.z - lineWidth, 0.0));
+                coverage *= clamp(0.5 + inner / unitsPerPixel, 0.0, 1.0);
+            }
+        }
+        if (u_clipPass && coverage < 0.5) discard;
+        fragColor = v_color * coverage;
+    } else if (v_shading == 1) {
+        fragColor = texture(u_texture, v_uv) * v_color;
+    } else if (v_shading == 2) {
+        fragColor = v_color * texture(u_texture, v_uv).a;
+    } else {
+        fragColor = v_color * texture(u_texture, v_uv).r;
+    }
+}
+)";
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
+        error = text.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+bool ViewTreeProgram::build() {
+    std::string error;
+    GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+    if (!vertex || !fragment) {
+        if (vertex) glDeleteShader(vertex);
+        renderLog().error("View tree shader does not compile: %{public}@", error);
+        return false;
+    }
+    GlProgram program = GlProgram::create();
+    glAttachShader(program.get(), vertex);
+    glAttachShader(program.get(), fragment);
+    glLinkProgram(program.get());
+    glDetachShader(program.get(), vertex);
+    glDetachShader(program.get(), fragment);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        renderLog().error("View tree shader does not link");
+        return false;
+    }
+    viewSize_ = glGetUniformLocation(program.get(), "u_viewSize");
+    clipPass_ = glGetUniformLocation(program.get(), "u_clipPass");
+    texture_ = glGetUniformLocation(program.get(), "u_texture");
+
+    vertexArray_ = GlVertexArray::create();
+    vertices_ = GlBuffer::create();
+    indices_ = GlBuffer::create();
+    glBindVertexArray(vertexArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
+    constexpr auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(QuadVertex, x));
+    attribute(1, 2, offsetof(QuadVertex, localX));
+    attribute(2, 4, offsetof(QuadVertex, halfWidth));
+    attribute(3, 2, offsetof(QuadVertex, u));
+    attribute(4, 4, offsetof(QuadVertex, r));
+    attribute(5, 1, offsetof(QuadVertex, shading));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.get());
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    program_ = std::move(program);
+    return true;
+}
+
+void ViewTreeProgram::use(int width, int height) {
+    glUseProgram(program_.get());
+    glUniform2f(viewSize_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(texture_, 0);
+    glUniform1i(clipPass_, 0);
+    glBindVertexArray(vertexArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
+}
+
+void ViewTreeProgram::setClipPass(bool on) {
+    glUniform1i(clipPass_, on ? 1 : 0);
+}
+
+void ViewTreeProgram::upload(const std::vector<QuadVertex>& vertices) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
+    // A new store each frame, so the GL need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
+                 vertices.empty() ? nullptr : vertices.data(), GL_STREAM_DRAW);
+    ensureIndices(vertices.size() / 4);
+}
+
+void ViewTreeProgram::ensureIndices(std::size_t quads) {
+    if (quads <= indexedQuads_) return;
+    std::size_t capacity =
+        std::max<std::size_t>(quads, std::max<std::size_t>(256, indexedQuads_ * 2));
+    std::vector<std::uint32_t> indices;
+    indices.reserve(capacity * 6);
+    for (std::size_t q = 0; q < capacity; ++q) {
+        auto base = static_cast<std::uint32_t>(q * 4);
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    // The element buffer is part of the vertex array's state.
+    glBindVertexArray(vertexArray_.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), GL_STATIC_DRAW);
+    indexedQuads_ = capacity;
+}
+
+void ViewTreeProgram::drawQuads(std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
+}
+
+}  // namespace render

@@ -1,0 +1,70 @@
+#pragma once
+
+// The one GL program the view-tree renderer draws with, and the vertex stream it reads: quads of
+// four vertices in framebuffer pixels (top-left origin). Each vertex says how its quad is
+// shaded: a solid (rounded) rectangle or stroke with analytic edge coverage, a texture with
+// premultiplied colours, or a texture's alpha or red channel as a mask of a colour. Colours are
+// premultiplied; the owner blends with (ONE, ONE_MINUS_SRC_ALPHA).
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/render/GlObjects.h"
+
+namespace render {
+
+enum class QuadShading {
+    // Solid colour with coverage of the shape (rectangle, rounded rectangle or stroke).
+    shape = 0,
+    // Texture colours (premultiplied) times the vertex colour.
+    texture = 1,
+    // Vertex colour times the texture's alpha.
+    alphaMask = 2,
+    // Vertex colour times the texture's red channel (single-channel glyph pages).
+    redMask = 3,
+};
+
+struct QuadVertex {
+    // Framebuffer pixels, top-left origin, y down.
+    float x = 0, y = 0;
+    // Position relative to the shape's centre, in the shape's own units.
+    float localX = 0, localY = 0;
+    // The shape's half size, corner radius and line width (0 fills), in the same units.
+    float halfWidth = 0, halfHeight = 0, radius = 0, lineWidth = 0;
+    float u = 0, v = 0;
+    // Premultiplied.
+    float r = 0, g = 0, b = 0, a = 0;
+    float shading = 0;
+};
+
+class ViewTreeProgram {
+public:
+    // Compiles and links; false (logged) when the GL refuses.
+    bool build();
+    bool isBuilt() const { return static_cast<bool>(program_); }
+
+    // Makes the program current with its vertex array, for a framebuffer of `width` x
+    // `height` pixels, sampling texture unit 0.
+    void use(int width, int height);
+    // With clip shapes on, fragments outside the shape are discarded (for stencil writes).
+    void setClipPass(bool on);
+    // Replaces the vertex stream (quads of four vertices each).
+    void upload(const std::vector<QuadVertex>& vertices);
+    // Draws `count` quads of the uploaded stream starting at quad `first`.
+    void drawQuads(std::size_t first, std::size_t count);
+
+private:
+    void ensureIndices(std::size_t quads);
+
+    GlProgram program_;
+    GlVertexArray vertexArray_;
+    GlBuffer vertices_;
+    GlBuffer indices_;
+    std::size_t indexedQuads_ = 0;
+    GLint viewSize_ = -1;
+    GLint clipPass_ = -1;
+    GLint texture_ = -1;
+};
+
+}  // namespace render

@@ -1,0 +1,498 @@
+// Pixel rules for the view-tree renderer on small display lists drawn offscreen: shapes,
+// blending, clips, images, text, scene views and the pixel scale. Rules with tolerances
+// instead of golden images.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/core/RunLoop.h"
+#include "platform/render/GlHeaders.h"
+#include "platform/render/ViewTreeRenderer.h"
+#include "platform/ui/DisplayContext.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SceneView.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/render/RenderTestSupport.h"
+
+namespace render::test {
+namespace {
+
+const ui::Color kRed = ui::Color::rgba(1, 0, 0, 1);
+const ui::Color kGreen = ui::Color::rgba(0, 1, 0, 1);
+const ui::Color kBlue = ui::Color::rgba(0, 0, 1, 1);
+const ui::Color kBlack = ui::Color::black();
+
+::testing::AssertionResult near(const Rgba& actual, const ui::Color& expected, int tolerance = 3) {
+    auto off = [&](int channel, float wanted) {
+        return std::abs(channel - static_cast<int>(std::lround(wanted * 255))) > tolerance;
+    };
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b)) {
+        return ::testing::AssertionFailure() << actual << " is not (" << expected.r * 255 << ", "
+                                             << expected.g * 255 << ", " << expected.b * 255 << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class ViewTreeRendererTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        views = std::make_unique<ViewTreeRenderer>(*renderer);
+    }
+    void TearDown() override {
+        views.reset();
+        RenderTest::TearDown();
+    }
+
+    static ui::DisplayList makeList(double width = 64, double height = 64, double scale = 1) {
+        ui::DisplayList list;
+        list.size = {width, height};
+        list.scale = scale;
+        list.clearColor = kBlack;
+        return list;
+    }
+
+    scene::Image draw(const ui::DisplayList& list) {
+        int w = static_cast<int>(std::lround(list.size.width * list.scale));
+        int h = static_cast<int>(std::lround(list.size.height * list.scale));
+        EXPECT_TRUE(context()->resize(w, h));
+        context()->bindFramebuffer();
+        EXPECT_TRUE(views->draw(list, w, h, 0));
+        scene::Image image = context()->readPixels();
+        dump(image);
+        return image;
+    }
+
+    // Pixels of `image` inside `box` (x0, y0, x1, y1) for which `rule` holds.
+    static int count(const scene::Image& image, int x0, int y0, int x1, int y1,
+                     const std::function<bool(const Rgba&)>& rule) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x)
+                n += rule(pixel(image, x, y)) ? 1 : 0;
+        }
+        return n;
+    }
+
+    core::ScopedRunLoop runLoop;
+    std::unique_ptr<ViewTreeRenderer> views;
+};
+
+TEST_F(ViewTreeRendererTest, ClearsWithTheListsColour) {
+    auto list = makeList();
+    list.clearColor = ui::Color::rgba(0.2f, 0.4f, 0.6f, 1);
+    // Something drawn before must not survive.
+    auto dirty = makeList();
+    dirty.commands.push_back(ui::FillRectCommand{{}, {0, 0, 64, 64}, 0, kRed});
+    draw(dirty);
+    auto image = draw(list);
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}, {32, 32}})
+        EXPECT_TRUE(near(pixel(image, x, y), list.clearColor, 1)) << x << "," << y;
+}
+
+struct ShapeCase {
+    const char* name;
+    ui::DisplayCommand command;
+    std::vector<std::pair<int, int>> coloured;
+    std::vector<std::pair<int, int>> clear;
+};
+
+class ShapeTest : public ViewTreeRendererTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeTest, ColoursItsPixelsOnly) {
+    auto list = makeList();
+    list.commands.push_back(GetParam().command);
+    auto image = draw(list);
+    for (auto [x, y] : GetParam().coloured)
+        EXPECT_TRUE(near(pixel(image, x, y), kRed)) << "at " << x << "," << y;
+    for (auto [x, y] : GetParam().clear)
+        EXPECT_TRUE(near(pixel(image, x, y), kBlack)) << "at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeTest,
+    ::testing::Values(
+        // Pixel-aligned edges: the first and last covered pixels are fully coloured, and the
+        // rows near the top of the list are the top rows of the picture.
+        ShapeCase{"filledRect",
+                  ui::FillRectCommand{{}, {16, 4, 32, 20}, 0, kRed},
+                  {{32, 14}, {16, 4}, {47, 23}, {16, 23}},
+                  {{15, 14}, {48, 14}, {32, 3}, {32, 24}, {32, 50}, {2, 60}}},
+        ShapeCase{"roundedRectLeavesCornersClear",
+                  ui::FillRectCommand{{}, {8, 8, 48, 48}, 16, kRed},
+                  {{32, 32}, {32, 9}, {9, 32}, {54, 32}},
+                  {{8, 8}, {9, 9}, {55, 8}, {8, 55}, {55, 55}, {11, 11}}},
+        ShapeCase{"strokeDrawsInsideTheEdge",
+                  ui::StrokeRectCommand{{}, {8, 8, 48, 48}, 0, 4, kRed},
+                  {{8, 32}, {11, 32}, {55, 32}, {32, 8}, {32, 55}},
+                  {{7, 32}, {13, 32}, {32, 32}, {50, 32}, {56, 32}}},
+        ShapeCase{"rotatedRect",
+                  ui::FillRectCommand{
+                      ui::AffineTransform::translation(-32, -32)
+                          .concatenating(ui::AffineTransform::rotation(std::numbers::pi / 4))
+                          .concatenating(ui::AffineTransform::translation(32, 32)),
+                      {16, 16, 32, 32},
+                      0,
+                      kRed},
+                  {{32, 32}, {32, 12}, {12, 32}, {52, 32}},
+                  {{17, 17}, {46, 17}, {17, 46}, {46, 46}, {32, 6}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewTreeRendererTest, HalfAlphaBlendsOverWhatIsBelow) {
+    auto list = makeList();
+    list.clearColor = kBlue;
+    list.commands.push_back(ui::FillRectCommand{{}, {0, 0, 32, 64}, 0, kRed.withAlpha(0.5f)});
+    auto image = draw(list);
+    Rgba c = pixel(image, 16, 32);
+    EXPECT_NEAR(c.r, 128, 3) << c;
+    EXPECT_NEAR(c.g, 0, 3) << c;
+    EXPECT_NEAR(c.b, 128, 3) << c;
+    EXPECT_TRUE(near(pixel(image, 48, 32), kBlue));
+}
+
+TEST_F(ViewTreeRendererTest, ScaleTwoDoublesPixelCoordinates) {
+    auto list = makeList(32, 32, 2);
+    list.commands.push_back(ui::FillRectCommand{{}, {8, 8, 16, 16}, 0, kRed});
+    auto image = draw(list);
+    ASSERT_EQ(image.width, 64);
+    for (auto [x, y] : {std::pair{16, 16}, {30, 30}, {47, 47}, {16, 47}})
+        EXPECT_TRUE(near(pixel(image, x, y), kRed)) << x << "," << y;
+    for (auto [x, y] : {std::pair{15, 30}, {48, 30}, {30, 15}, {30, 48}, {8, 8}})
+        EXPECT_TRUE(near(pixel(image, x, y), kBlack)) << x << "," << y;
+}
+
+TEST_F(ViewTreeRendererTest, DegenerateTransformsDrawNothingAndHarmNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const ui::AffineTransform transforms[] = {
+        ui::AffineTransform::scale(0, 0),
+        ui::AffineTransform::scale(1e300, 1e300),
+        ui::AffineTransform::translation(nan, 0),
+        ui::AffineTransform::translation(-1e300, 1e300),
+    };
+    auto list = makeList();
+    for (const auto& t : transforms) {
+        list.commands.push_back(ui::PushClipCommand{t, {0, 0, 10, 10}, 2});
+        list.commands.push_back(ui::FillRectCommand{t, {0, 0, 10, 10}, 3, kRed});
+        list.commands.push_back(ui::PopClipCommand{});
+    }
+    // An extra pop is ignored.
+    list.commands.push_back(ui::PopClipCommand{});
+    list.commands.push_back(ui::FillRectCommand{{}, {0, 0, 32, 32}, 0, kGreen});
+    auto image = draw(list);
+    EXPECT_TRUE(near(pixel(image, 16, 16), kGreen));
+    EXPECT_TRUE(near(pixel(image, 48, 48), kBlack));
+}
+
+struct ClipCase {
+    const char* name;
+    std::vector<ui::PushClipCommand> clips;
+    std::vector<std::pair<int, int>> visible;
+    std::vector<std::pair<int, int>> hidden;
+};
+
+class ClipTest : public ViewTreeRendererTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ClipTest, HidesWhatIsOutsideEveryOpenClip) {
+    auto list = makeList();
+    for (const auto& clip : GetParam().clips)
+        list.commands.push_back(clip);
+    list.commands.push_back(ui::FillRectCommand{{}, {0, 0, 64, 64}, 0, kRed});
+    for (std::size_t i = 0; i < GetParam().clips.size(); ++i)
+        list.commands.push_back(ui::PopClipCommand{});
+    // After the clips close, drawing reaches everywhere again.
+    list.commands.push_back(ui::FillRectCommand{{}, {0, 60, 64, 4}, 0, kGreen});
+    auto image = draw(list);
+    for (auto [x, y] : GetParam().visible)
+        EXPECT_TRUE(near(pixel(image, x, y), kRed)) << "at " << x << "," << y;
+    for (auto [x, y] : GetParam().hidden)
+        EXPECT_TRUE(near(pixel(image, x, y), kBlack)) << "at " << x << "," << y;
+    for (int x : {0, 31, 63})
+        EXPECT_TRUE(near(pixel(image, x, 62), kGreen)) << "at " << x;
+}
+
+const ui::AffineTransform kQuarterTurnAboutCentre =
+    ui::AffineTransform::translation(-32, -32)
+        .concatenating(ui::AffineTransform::rotation(std::numbers::pi / 4))
+        .concatenating(ui::AffineTransform::translation(32, 32));
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, ClipTest,
+    ::testing::Values(
+        ClipCase{"rectangle", {{{}, {0, 0, 32, 40}, 0}}, {{0, 0}, {31, 39}}, {{32, 20}, {10, 40}}},
+        ClipCase{"rounded", {{{}, {8, 8, 48, 48}, 16}}, {{32, 32}, {9, 32}}, {{9, 9}, {54, 54}}},
+        ClipCase{"rotated",
+                 {{kQuarterTurnAboutCentre, {16, 16, 32, 32}, 0}},
+                 {{32, 32}, {32, 12}},
+                 {{17, 17}, {46, 46}}},
+        ClipCase{"nestedRectanglesIntersect",
+                 {{{}, {0, 0, 40, 64}, 0}, {{}, {24, 0, 40, 64}, 0}},
+                 {{24, 10}, {39, 10}},
+                 {{23, 10}, {40, 10}, {5, 10}, {58, 10}}},
+        ClipCase{"nestedRoundedIntersect",
+                 {{{}, {0, 0, 40, 56}, 4}, {{}, {24, 0, 40, 56}, 4}},
+                 {{26, 10}, {37, 30}},
+                 {{22, 10}, {42, 10}, {5, 10}, {58, 10}}},
+        ClipCase{"roundedInsideRectangle",
+                 {{{}, {0, 0, 32, 64}, 0}, {{}, {8, 8, 48, 48}, 24}},
+                 {{20, 32}, {31, 32}},
+                 {{40, 32}, {9, 9}, {12, 12}}},
+        ClipCase{"empty", {{{}, {10, 10, 0, 0}, 0}}, {}, {{10, 10}, {32, 32}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A 2 x 1 picture: the left pixel opaque `left`, the right one fully transparent.
+std::shared_ptr<const ui::Image> halfOpaqueImage(ui::Color left) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
+    return ui::Image::fromPixels(2, 1, {byte(left.r), byte(left.g), byte(left.b), 255, 0, 0, 0, 0},
+                                 1, "half");
+}
+
+TEST_F(ViewTreeRendererTest, TemplateImageShowsTheTintWhereItIsOpaque) {
+    auto image = halfOpaqueImage(kBlack)->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+    auto list = makeList();
+    list.clearColor = kBlue;
+    list.commands.push_back(ui::ImageCommand{{}, image, {0, 0, 64, 32}, {0, 0, 2, 1}, kRed, 1});
+    // Not tinted: the picture's own colour.
+    list.commands.push_back(
+        ui::ImageCommand{{}, halfOpaqueImage(kGreen), {0, 32, 64, 32}, {0, 0, 2, 1}, {}, 1});
+    auto pixels = draw(list);
+    for (auto [x, y] : {std::pair{2, 16}, {12, 5}})
+        EXPECT_TRUE(near(pixel(pixels, x, y), kRed)) << x << "," << y;
+    for (auto [x, y] : {std::pair{2, 48}, {12, 40}})
+        EXPECT_TRUE(near(pixel(pixels, x, y), kGreen)) << x << "," << y;
+    for (auto [x, y] : {std::pair{60, 16}, {52, 5}, {60, 48}})
+        EXPECT_TRUE(near(pixel(pixels, x, y), kBlue)) << x << "," << y;
+}
+
+TEST_F(ViewTreeRendererTest, ImageTexturesGoWithTheirImages) {
+    auto image = halfOpaqueImage(kGreen);
+    auto variant = image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+    {
+        auto list = makeList();
+        list.commands.push_back(ui::ImageCommand{{}, image, {0, 0, 32, 32}, {0, 0, 2, 1}, {}, 1});
+        list.commands.push_back(
+            ui::ImageCommand{{}, variant, {32, 0, 32, 32}, {0, 0, 2, 1}, kRed, 1});
+        list.commands.push_back(
+            ui::ImageCommand{{}, halfOpaqueImage(kBlue), {0, 32, 32, 32}, {0, 0, 2, 1}, {}, 1});
+        draw(list);
+        EXPECT_EQ(views->imageTextureCount(), 2u);
+    }
+    // The variant shares its original's pixels, so they share a texture; the third image went
+    // with the list and its texture with the next frame.
+    draw(makeList());
+    EXPECT_EQ(views->imageTextureCount(), 1u);
+    image.reset();
+    draw(makeList());
+    EXPECT_EQ(views->imageTextureCount(), 1u) << "the variant still uses it";
+    variant.reset();
+    draw(makeList());
+    EXPECT_EQ(views->imageTextureCount(), 0u);
+}
+
+class ViewTreeWindowTest : public ViewTreeRendererTest {
+protected:
+    void SetUp() override {
+        ViewTreeRendererTest::SetUp();
+        window->setBackgroundColor(kBlack);
+    }
+    scene::Image drawWindow() {
+        window->prepareFrame();
+        return draw(ui::buildDisplayList(*window, window->scale()));
+    }
+
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Size{96, 64}, 1);
+};
+
+bool isReddish(const Rgba& c) {
+    return c.r > 150 && c.g < 80 && c.b < 80;
+}
+
+TEST_F(ViewTreeWindowTest, LabelDrawsItsColourInsideItsFrame) {
+    auto label = std::make_shared<ui::Label>("88");
+    label->setFont(ui::Font::namedOrSystem("NeumaticGothic-Bold", 40));
+    label->setTextColor(kRed);
+    label->setFrame({10, 8, 76, 48});
+    window->addSubview(label);
+    auto image = drawWindow();
+    EXPECT_GT(count(image, 10, 8, 86, 56, isReddish), 100);
+    // With a pixel of slack for anti-aliased edges.
+    EXPECT_EQ(count(image, 0, 0, 96, 64, isReddish), count(image, 9, 7, 87, 57, isReddish));
+}
+
+TEST_F(ViewTreeWindowTest, NewGlyphsReachEveryRenderer) {
+    // Sizes no other test uses, so the glyphs are new to the shared atlas.
+    auto label = std::make_shared<ui::Label>("4");
+    label->setFont(ui::Font::namedOrSystem("NeumaticGothic-Bold", 37.25));
+    label->setTextColor(kRed);
+    label->setFrame({0, 0, 96, 64});
+    window->addSubview(label);
+    ViewTreeRenderer other(*renderer);
+    window->prepareFrame();
+    ASSERT_TRUE(other.draw(ui::buildDisplayList(*window, 1), 96, 64, 0));
+    EXPECT_GT(count(drawWindow(), 0, 0, 96, 64, isReddish), 20);
+    // This renderer takes the next glyph's change first; the other must still get it.
+    label->setText("7");
+    label->setFont(ui::Font::namedOrSystem("NeumaticGothic-Bold", 41.75));
+    int drawnHere = count(drawWindow(), 0, 0, 96, 64, isReddish);
+    EXPECT_GT(drawnHere, 20);
+    context()->bindFramebuffer();
+    window->prepareFrame();
+    ASSERT_TRUE(other.draw(ui::buildDisplayList(*window, 1), 96, 64, 0));
+    scene::Image there = context()->readPixels();
+    EXPECT_EQ(count(there, 0, 0, 96, 64, isReddish), drawnHere);
+}
+
+TEST_F(ViewTreeWindowTest, KeypadIsAFewDrawCalls) {
+    for (int i = 0; i < 20; ++i) {
+        auto key = std::make_shared<ui::Label>(std::to_string(i % 10));
+        key->setFont(ui::Font::namedOrSystem("NeumaticGothic-Bold", 12));
+        key->setTextColor(ui::Color::white());
+        key->setBackgroundColor(ui::Color::gray(0.3f));
+        key->setCornerRadius(4);
+        key->setFrame({static_cast<double>(i % 5) * 19, static_cast<double>(i / 5) * 16, 18, 15});
+        window->addSubview(key);
+    }
+    drawWindow();
+    const ViewTreeFrameStats& stats = views->lastFrameStats();
+    EXPECT_GE(stats.quads, 41u);
+    EXPECT_LE(stats.drawCalls, 3u);
+}
+
+struct SceneViewCase {
+    const char* name;
+    double resolutionScale;
+    // The scene view sits in a container clipping it with rounded corners.
+    bool clipped;
+};
+
+class SceneViewTest : public ViewTreeWindowTest,
+                      public ::testing::WithParamInterface<SceneViewCase> {};
+
+TEST_P(SceneViewTest, ShowsItsSceneUnderLaterViews) {
+    views->setSceneResolutionScale(GetParam().resolutionScale);
+    auto content = scene::Scene::make();
+    content->background()->color = {0, 1, 0, 1};
+    content->rootNode()->addChildNode(orthographicCamera());
+    auto container = std::make_shared<ui::View>(ui::Rect(16, 8, 64, 48));
+    if (GetParam().clipped) {
+        container->setClipsToBounds(true);
+        container->setCornerRadius(16);
+    }
+    window->addSubview(container);
+    auto sceneView = std::make_shared<ui::SceneView>(ui::Rect(0, 0, 64, 48));
+    sceneView->setScene(content);
+    container->addSubview(sceneView);
+    auto badge = std::make_shared<ui::View>(ui::Rect(40, 24, 16, 16));
+    badge->setBackgroundColor(kRed);
+    container->addSubview(badge);
+
+    auto image = drawWindow();
+    for (auto [x, y] : {std::pair{30, 20}, {48, 50}, {72, 14}, {20, 40}})
+        EXPECT_TRUE(near(pixel(image, x, y), kGreen, 6)) << x << "," << y;
+    EXPECT_TRUE(near(pixel(image, 64, 40), kRed));
+    for (auto [x, y] : {std::pair{8, 30}, {88, 30}, {48, 4}, {48, 60}})
+        EXPECT_TRUE(near(pixel(image, x, y), kBlack)) << x << "," << y;
+    Rgba corner = pixel(image, 16, 8);
+    if (GetParam().clipped) {
+        EXPECT_TRUE(near(corner, kBlack)) << corner;
+    } else {
+        EXPECT_TRUE(near(corner, kGreen, 6)) << corner;
+    }
+    EXPECT_EQ(views->lastFrameStats().scenes, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneViews, SceneViewTest,
+                         ::testing::Values(SceneViewCase{"fullResolution", 1, false},
+                                           SceneViewCase{"halfResolution", 0.5, false},
+                                           SceneViewCase{"clipped", 1, true},
+                                           SceneViewCase{"clippedHalfResolution", 0.5, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewTreeWindowTest, TranslucentSceneViewBlends) {
+    auto content = scene::Scene::make();
+    content->background()->color = {0, 1, 0, 1};
+    content->rootNode()->addChildNode(orthographicCamera());
+    window->setBackgroundColor(kRed);
+    auto sceneView = std::make_shared<ui::SceneView>(ui::Rect(0, 0, 96, 64));
+    sceneView->setScene(content);
+    sceneView->setAlpha(0.5);
+    window->addSubview(sceneView);
+    for (double scale : {1.0, 0.5}) {
+        views->setSceneResolutionScale(scale);
+        Rgba c = pixel(drawWindow(), 48, 32);
+        EXPECT_NEAR(c.r, 128, 4) << "scale " << scale << ": " << c;
+        EXPECT_NEAR(c.g, 128, 4) << "scale " << scale << ": " << c;
+    }
+}
+
+TEST_F(ViewTreeWindowTest, SceneViewWithoutCameraDrawsNothing) {
+    auto content = scene::Scene::make();
+    content->background()->color = {0, 1, 0, 1};
+    auto sceneView = std::make_shared<ui::SceneView>(ui::Rect(0, 0, 96, 64));
+    sceneView->setScene(content);
+    window->addSubview(sceneView);
+    auto image = drawWindow();
+    EXPECT_TRUE(near(pixel(image, 48, 32), kBlack));
+    EXPECT_EQ(views->lastFrameStats().scenes, 0u);
+}
+
+TEST_F(ViewTreeWindowTest, LeavesTheDocumentedGlState) {
+    // A rounded clip around a scene view drawn at half resolution: stencil, scissor, an
+    // offscreen target and the scene renderer all take part.
+    views->setSceneResolutionScale(0.5);
+    auto content = scene::Scene::make();
+    content->background()->color = {0, 1, 0, 1};
+    content->rootNode()->addChildNode(orthographicCamera());
+    auto container = std::make_shared<ui::View>(ui::Rect(8, 8, 80, 48));
+    container->setClipsToBounds(true);
+    container->setCornerRadius(8);
+    window->addSubview(container);
+    auto sceneView = std::make_shared<ui::SceneView>(ui::Rect(0, 0, 80, 48));
+    sceneView->setScene(content);
+    container->addSubview(sceneView);
+    drawWindow();
+
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 96);
+    EXPECT_EQ(viewport[3], 64);
+    GLint drawBinding = 0, readBinding = 0, program = 1, vertexArray = 1, arrayBuffer = 1;
+    GLint texture = 1, blendSource = 0, blendDestination = 1, stencilMask = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &blendSource);
+    glGetIntegerv(GL_BLEND_DST_RGB, &blendDestination);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    EXPECT_EQ(static_cast<unsigned>(drawBinding), context()->framebuffer());
+    EXPECT_EQ(static_cast<unsigned>(readBinding), context()->framebuffer());
+    EXPECT_EQ(program, 0);
+    EXPECT_EQ(vertexArray, 0);
+    EXPECT_EQ(arrayBuffer, 0);
+    EXPECT_EQ(texture, 0);
+    EXPECT_EQ(blendSource, GL_ONE);
+    EXPECT_EQ(blendDestination, GL_ZERO);
+    EXPECT_EQ(stencilMask & 0xFF, 0xFF);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(views->lastFrameStats().scenes, 1u);
+}
+
+}  // namespace
+}  // namespace render::test
