@@ -158,6 +158,7 @@ void LaunchSequenceView::layoutSubviews() {
 }
 
 void LaunchSequenceView::start() {
+    if (player_ || tapRecognizer_) return;  // started already
     auto file = core::Bundle::main()->path(kVideoName, kVideoExtension);
     if (file) player_ = video::VideoPlayer::open(*file);
     if (!player_) {
@@ -172,6 +173,7 @@ void LaunchSequenceView::start() {
     videoView_->setPlayer(player_);
     videoView_->setVideoGravity(isPhone() ? ui::ContentMode::scaleAspectFill
                                           : ui::ContentMode::scaleAspectFit);
+    videoView_->setClipsToBounds(true);
     videoView_->setFrame(bounds());
     insertSubview(videoView_, 0);
 

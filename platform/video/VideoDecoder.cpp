@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -74,7 +75,13 @@ bool openStream(const std::filesystem::path& file, AVMediaType type, OpenStream&
                 std::string* error) {
     quietLibraries();
     AVFormatContext* raw = nullptr;
-    int rc = avformat_open_input(&raw, file.c_str(), nullptr, nullptr);
+    // The file protocol named explicitly, and the only one allowed: no part of the path is read
+    // as another protocol, and a playlist-like file cannot make the demuxer fetch anything else.
+    const std::string url = "file:" + file.string();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int rc = avformat_open_input(&raw, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
     if (rc < 0) return fail(error, "cannot open: " + describe(rc));
     out.format.reset(raw);
     rc = avformat_find_stream_info(raw, nullptr);

@@ -13,6 +13,7 @@ extern const CliCommand kDefaultsCommand;
 extern const CliCommand kStateCommand;
 extern const CliCommand kThemeCommand;
 extern const CliCommand kRenderCommand;
+extern const CliCommand kBundleCheckCommand;
 
 namespace {
 
@@ -26,6 +27,7 @@ const CliCommand* const kCommands[] = {
     &kStateCommand,
     &kThemeCommand,
     &kRenderCommand,
+    &kBundleCheckCommand,
 };
 // clang-format on
 
