@@ -14,6 +14,7 @@ extern const CliCommand kStateCommand;
 extern const CliCommand kThemeCommand;
 extern const CliCommand kRenderCommand;
 extern const CliCommand kThemePictureCommand;
+extern const CliCommand kBundleCheckCommand;
 
 namespace {
 
@@ -28,6 +29,7 @@ const CliCommand* const kCommands[] = {
     &kThemeCommand,
     &kRenderCommand,
     &kThemePictureCommand,
+    &kBundleCheckCommand,
 };
 // clang-format on
 
