@@ -10,6 +10,7 @@ packages=(
     libstb-dev
     libopenal-dev
     libfreetype-dev libglu1-mesa-dev
+    libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 

@@ -14,13 +14,22 @@ IdleTimer::~IdleTimer() {
     invalidate();
 }
 
-void IdleTimer::reset() {}
+void IdleTimer::reset() {
+    invalidate();
+    std::weak_ptr<IdleTimer> weak = weak_from_this();
+    idleTimer_ = core::RunLoop::main().scheduleTimer(interval_, false, [weak](core::Timer&) {
+        if (auto self = weak.lock()) self->fire();
+    });
+}
 
 void IdleTimer::invalidate() {
     if (idleTimer_) idleTimer_->invalidate();
     idleTimer_.reset();
 }
 
-void IdleTimer::fire() {}
+void IdleTimer::fire() {
+    idleTimer_.reset();
+    if (enabled && onIdle) onIdle();
+}
 
 }  // namespace calc

@@ -1,12 +1,78 @@
 #include "app/shell/LaunchSequenceView.h"
 
+#include <algorithm>
+
+#include "app/AppLog.h"
 #include "app/shell/Sounds.h"
 #include "keystone/CustomButton.h"
-#include "platform/ui/GestureRecognizer.h"
+#include "keystone/DSType.h"
+#include "keystone/I18nUtils.h"
+#include "keystone/Styling.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/StringTable.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoView.h"
 
 namespace calc {
+namespace {
+
+using Language = keystone::I18nUtils::SupportedLanguages;
+
+constexpr double kTextCenterOffset = 30;
+constexpr double kTextHeight = 490;
+constexpr double kTextHeightZhHans = 500;
+constexpr double kTapToGap = 20;
+constexpr double kTapToGapZhHans = 0;
+constexpr double kStartOverlap = 40;
+constexpr double kStartOverlapZhHans = 15;
+constexpr int kWordFontSize = 14;
+constexpr double kSkipBottom = 40;
+constexpr double kSkipMinWidth = 120;
+constexpr double kSkipPadding = 20;
+constexpr double kFirstFadeOut = 0.1;
+constexpr double kFirstFadeIn = 1.0;
+constexpr double kFadeIn = 0.3;
+// Shorter sides below this are phones: the video fills their screen.
+constexpr double kPhoneMaxShortSide = 600;
+
+struct IntroTextStyle {
+    int fontSize;
+    double maximumLineHeight;
+};
+
+IntroTextStyle introTextStyle(Language language) {
+    switch (language) {
+        case Language::fr: return {140, 135};
+        case Language::zhHans:
+        case Language::zhHant: return {140, 155};
+        case Language::ja: return {100, 125};
+        case Language::ko: return {100, 105};
+        case Language::de:
+        case Language::en:
+        case Language::es:
+        case Language::it: break;
+    }
+    return {180, 144};
+}
+
+std::shared_ptr<ui::Label> makeWordLabel(const char* key) {
+    auto label = std::make_shared<ui::Label>(core::localized(key));
+    label->setTextColor(ui::Color::white());
+    label->setTextAlignment(ui::TextAlignment::center);
+    label->setNumberOfLines(0);
+    label->setFont(keystone::DSType::jetBrainsMonoRegular(kWordFontSize));
+    label->setAlpha(0);
+    return label;
+}
+
+bool isPhone() {
+    const ui::Size size = ui::Screen::main().size;
+    return std::min(size.width, size.height) < kPhoneMaxShortSide;
+}
+
+}  // namespace
 
 std::shared_ptr<LaunchSequenceView> LaunchSequenceView::make(
     std::weak_ptr<ui::ViewController> viewController, std::shared_ptr<Sounds> sounds, Mode mode) {
@@ -22,15 +88,175 @@ LaunchSequenceView::LaunchSequenceView(std::weak_ptr<ui::ViewController> viewCon
 
 LaunchSequenceView::~LaunchSequenceView() {
     if (poemTimer_) poemTimer_->invalidate();
+    if (player_) {
+        player_->onEnd = nullptr;
+        player_->pause();
+    }
 }
 
-void LaunchSequenceView::build() {}
-void LaunchSequenceView::start() {}
-void LaunchSequenceView::endVideo() {}
-void LaunchSequenceView::advance() {}
-void LaunchSequenceView::layoutSubviews() {}
-void LaunchSequenceView::onVideoEnd() {}
-void LaunchSequenceView::onTap(ui::GestureRecognizer& /*recognizer*/) {}
+void LaunchSequenceView::build() {
+    const Language language = keystone::I18nUtils::currentLanguage();
+    const IntroTextStyle style = introTextStyle(language);
+
+    auto intro = std::make_shared<ui::Label>();
+    intro->setAlpha(0);
+    intro->setTextColor(ui::Color::white());
+    intro->setTextAlignment(ui::TextAlignment::center);
+    intro->setNumberOfLines(0);
+    intro->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+    intro->setClipsToBounds(false);
+    ui::TextAttributes attributes;
+    attributes.font = keystone::DSType::neueMaticCompressedBold(style.fontSize);
+    attributes.color = ui::Color::white();
+    ui::AttributedString text(core::localized("play_with_numbers"), attributes);
+    text.paragraph.lineSpacing = 0;
+    text.paragraph.alignment = ui::TextAlignment::center;
+    text.paragraph.maximumLineHeight = style.maximumLineHeight;
+    intro->setAttributedText(std::move(text));
+    introTexts_.push_back(intro);
+    addSubview(intro);
+
+    tapToLbl_ = makeWordLabel("tap_to");
+    startLbl_ = makeWordLabel("start");
+    addSubview(tapToLbl_);
+    addSubview(startLbl_);
+}
+
+void LaunchSequenceView::layoutSubviews() {
+    const ui::Rect area = bounds();
+    const bool zhHans = keystone::I18nUtils::currentLanguage() == Language::zhHans;
+    if (videoView_) videoView_->setFrame(area);
+
+    const double textHeight = zhHans ? kTextHeightZhHans : kTextHeight;
+    ui::Rect introFrame;
+    for (const auto& intro : introTexts_) {
+        intro->setPreferredMaxLayoutWidth(area.width());
+        const double width =
+            std::min(area.width(), intro->sizeThatFits({area.width(), textHeight}).width);
+        introFrame = ui::Rect::centeredAt({area.midX(), area.midY() + kTextCenterOffset},
+                                          {width, textHeight});
+        intro->setFrame(introFrame);
+    }
+
+    const ui::Size tapToSize = tapToLbl_->sizeThatFits({area.width(), area.height()});
+    const double tapToBottom = introFrame.minY() - (zhHans ? kTapToGapZhHans : kTapToGap);
+    tapToLbl_->setFrame({area.midX() - tapToSize.width / 2, tapToBottom - tapToSize.height,
+                         tapToSize.width, tapToSize.height});
+    const ui::Size startSize = startLbl_->sizeThatFits({area.width(), area.height()});
+    const double startTop = introFrame.maxY() - (zhHans ? kStartOverlapZhHans : kStartOverlap);
+    startLbl_->setFrame(
+        {area.midX() - startSize.width / 2, startTop, startSize.width, startSize.height});
+
+    if (skipBtn_) {
+        // As wide as its title with some room, and never narrower than a thumb.
+        const double titleWidth = skipBtn_->btn()->titleLabel()->intrinsicContentSize().width;
+        const ui::Size size{std::max(kSkipMinWidth, titleWidth + 2 * kSkipPadding),
+                            skipBtn_->options().height};
+        skipBtn_->setFrame({area.midX() - size.width / 2, area.maxY() - kSkipBottom - size.height,
+                            size.width, size.height});
+    }
+}
+
+void LaunchSequenceView::start() {
+    auto file = core::Bundle::main()->path(kVideoName, kVideoExtension);
+    if (file) player_ = video::VideoPlayer::open(*file);
+    if (!player_) {
+        // Without the video nothing would ever end the intro: go on as if it had played.
+        applog::launch().error("No intro video %{public}@.%{public}@, showing the intro text",
+                               kVideoName, kVideoExtension);
+        endVideo();
+        return;
+    }
+
+    videoView_ = std::make_shared<video::VideoView>();
+    videoView_->setPlayer(player_);
+    videoView_->setVideoGravity(isPhone() ? ui::ContentMode::scaleAspectFill
+                                          : ui::ContentMode::scaleAspectFit);
+    videoView_->setFrame(bounds());
+    insertSubview(videoView_, 0);
+
+    auto weak = weakSelf();
+    player_->onEnd = [weak] {
+        if (auto self = weak.lock()) self->onVideoEnd();
+    };
+    videoPlaying_ = true;
+    player_->play();
+
+    skipBtn_ = keystone::CustomButton::make({});
+    skipBtn_->setTitle(core::localized("skip"));
+    keystone::Styling::whiteButtonTitle(*skipBtn_);
+    skipBtn_->onClick = [weak](keystone::CustomButton&) {
+        if (auto self = weak.lock()) self->endVideo();
+    };
+    addSubview(skipBtn_);
+    setNeedsLayout();
+}
+
+void LaunchSequenceView::onVideoEnd() {
+    if (!videoPlaying_) return;
+    endVideo();
+}
+
+void LaunchSequenceView::endVideo() {
+    if (tapRecognizer_) return;  // already past the video
+    if (player_) {
+        player_->onEnd = nullptr;
+        player_->pause();
+    }
+    if (skipBtn_) skipBtn_->removeFromSuperview();
+    skipBtn_.reset();
+    if (videoView_) videoView_->removeFromSuperview();
+    videoView_.reset();
+    player_.reset();
+    videoPlaying_ = false;
+
+    auto weak = weakSelf();
+    tapRecognizer_ = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& r) {
+        if (auto self = weak.lock()) self->onTap(r);
+    });
+    addGestureRecognizer(tapRecognizer_);
+    advance();
+}
+
+void LaunchSequenceView::onTap(ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() == ui::GestureState::ended) advance();
+}
+
+void LaunchSequenceView::advance() {
+    if (poemTimer_) poemTimer_->invalidate();
+    poemTimer_.reset();
+    const int n = ++currentTextId_;
+
+    double duration = kFadeIn;
+    if (n == 0) {
+        ui::View::animate(kFirstFadeOut, [this] {
+            tapToLbl_->setAlpha(0);
+            startLbl_->setAlpha(0);
+        });
+        duration = kFirstFadeIn;
+    }
+    const bool isText = n >= 0 && n < static_cast<int>(introTexts_.size());
+    ui::View::animate(duration, [this, n, isText] {
+        if (!isText) return;
+        introTexts_[static_cast<std::size_t>(n)]->setAlpha(1);
+        tapToLbl_->setAlpha(1);
+        startLbl_->setAlpha(1);
+    });
+    generator_.selectionChanged();
+
+    if (n == 1) {
+        if (onEndSequence) onEndSequence();
+        return;
+    }
+    if (n == 0 && onFadeInPrimary) onFadeInPrimary();
+    if (!isText) return;
+
+    auto weak = weakSelf();
+    poemTimer_ = core::RunLoop::main().scheduleTimer(kPoemInterval, false, [weak](core::Timer&) {
+        if (auto self = weak.lock()) self->advance();
+    });
+    if (onTextProgressed) onTextProgressed();
+}
 
 std::weak_ptr<LaunchSequenceView> LaunchSequenceView::weakSelf() {
     return std::static_pointer_cast<LaunchSequenceView>(shared_from_this());

@@ -38,7 +38,8 @@ public:
     // Called with the new progress whenever it changes (the owner stores and saves it).
     std::function<void(TutorialState)> onStateChanged;
 
-    // Events from the default state.
+    // Events from the default state. The system must outlive this tutorial: a lesson may start
+    // on it later.
     void equalsPressed(System& system);
     void numberEdited(System& system);
     void keyPressed(System& system);
@@ -51,6 +52,9 @@ public:
 
     // Use make().
     explicit Tutorial(TutorialState state);
+    ~Tutorial();
+    Tutorial(const Tutorial&) = delete;
+    Tutorial& operator=(const Tutorial&) = delete;
 
 private:
     void scheduleLesson(System& system);

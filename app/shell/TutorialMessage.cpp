@@ -1,5 +1,9 @@
 #include "app/shell/TutorialMessage.h"
 
+#include <algorithm>
+
+#include "keystone/DSType.h"
+
 namespace calc {
 
 std::shared_ptr<TutorialMessage> TutorialMessage::make(std::string message) {
@@ -7,14 +11,34 @@ std::shared_ptr<TutorialMessage> TutorialMessage::make(std::string message) {
 }
 
 TutorialMessage::TutorialMessage(std::string message)
-    : message_(std::move(message)), label_(std::make_shared<ui::Label>(message_)) {
+    : message_(std::move(message)), label_(std::make_shared<ui::Label>()) {
+    setUserInteractionEnabled(false);
+    ui::TextAttributes attributes;
+    attributes.font = keystone::DSType::neumaticGothicBold(static_cast<int>(kFontSize));
+    attributes.color = ui::Color::white();
+    attributes.strokeColor = ui::Color::black();
+    attributes.strokeWidth = kStrokeWidth;
+    ui::AttributedString text(message_, attributes);
+    text.paragraph.alignment = ui::TextAlignment::center;
+    text.paragraph.lineBreakMode = ui::LineBreakMode::byWordWrapping;
+    label_->setNumberOfLines(0);
+    label_->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+    label_->setAttributedText(std::move(text));
     addSubview(label_);
 }
 
 ui::View* TutorialMessage::hitTest(ui::Point /*point*/) {
+    // Only shows; taps reach the readout and keypad underneath.
     return nullptr;
 }
 
-void TutorialMessage::layoutSubviews() {}
+void TutorialMessage::layoutSubviews() {
+    const ui::Rect area = bounds();
+    const double width = std::max(0.0, area.size.width - 2 * kSideInset);
+    label_->setPreferredMaxLayoutWidth(width);
+    const double height = label_->sizeThatFits({width, 1e6}).height;
+    label_->setFrame({{area.origin.x + kSideInset, area.origin.y + kCenterFromTop - height / 2},
+                      {width, height}});
+}
 
 }  // namespace calc
