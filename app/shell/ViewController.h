@@ -137,7 +137,10 @@ public:
     void playNumberSound() override;
     void playEqualsSound() override;
     void presentOverlay(std::shared_ptr<ui::View> view) override;
-    std::shared_ptr<Tutorial> tutorial() override { return tutorial_; }
+    // None once the user has edited a number.
+    std::shared_ptr<Tutorial> tutorial() override {
+        return tutorial_ && !tutorial_->hasEditedNumber() ? tutorial_ : nullptr;
+    }
     void setReadoutTapHint(bool isOn) override;
     bool showNotification(const keystone::NotificationV2& notice, bool force,
                           std::function<void(const std::string& linkId)> action) override;

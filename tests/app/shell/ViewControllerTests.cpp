@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/keypad/ReadoutView.h"
 #include "app/shell/DefaultState.h"
 #include "app/shell/FirstRunState.h"
 #include "app/shell/LaunchState.h"
 #include "app/shell/StateDump.h"
 #include "app/shell/SwapThemeState.h"
+#include "app/shell/TutorialMessage.h"
 #include "app/shell/ViewController.h"
 #include "keystone/AppRating.h"
 #include "platform/audio/AudioSession.h"
@@ -33,10 +35,29 @@ constexpr const char* kReturningRecord =
     R"({"currentThemeId":"tuffet","isFirstRun":false,"playSoundAndMusic":true,)"
     R"("sessionCount":4,"tutorial":{"hasEditedNumber":true}})";
 
+constexpr const char* kTutorialRecord =
+    R"({"currentThemeId":"tuffet","isFirstRun":false,"playSoundAndMusic":true,)"
+    R"("sessionCount":1,"tutorial":{"hasEditedNumber":false}})";
+
+// A test theme with a sound node and an idle event (the stage's number container bounces).
 ThemePtr loadTestTheme(std::string_view themeId) {
-    ThemePtr theme = test::makeTestTheme(test::TestThemeOptions().named(std::string(themeId)));
-    theme->mainScene()->rootNode()->addChildNode(scene::Node::make("audioNode"));
-    return theme;
+    ThemePtr base = test::makeTestTheme(test::TestThemeOptions().named(std::string(themeId)));
+    base->mainScene()->rootNode()->addChildNode(scene::Node::make("audioNode"));
+    AnimationConfig config = base->animationConfig();
+    AnimationAction bounce;
+    bounce.animationNode = "Bounce";
+    bounce.targetNode = "numberContainer";
+    config.animations.idle = AnimationEvent{{bounce}};
+    std::vector<AnimationScene> scenes;
+    for (std::size_t i = 0; i < base->animationScenes().size(); ++i)
+        scenes.push_back({base->animationScenePaths()[i], base->animationScenes()[i]});
+    return std::make_shared<const Theme>(base->info(), base->mainScene(), base->numberScene(),
+                                         std::move(scenes), config, base->colors());
+}
+
+bool hasIdled(const PrimaryView& primary) {
+    const auto keys = primary.numberContainer()->animationKeys();
+    return std::find(keys.begin(), keys.end(), "idle-0") != keys.end();
 }
 
 class Controllers : public ::testing::Test {
@@ -300,6 +321,49 @@ TEST_F(Controllers, SwitchingThemesSwapsAndReturnsToNormalUse) {
     EXPECT_TRUE(isCurrent<DefaultState>());
     EXPECT_EQ(controller_->keypad()->alpha(), 1);
     EXPECT_EQ(controller_->primaryView()->alpha(), 1);
+}
+
+TEST_F(Controllers, TutorialAppearsAfterTheFirstResultAndEndsOnAReadoutTap) {
+    launch(kTutorialRecord);
+    ASSERT_NE(controller_->tutorial(), nullptr);
+    controller_->handleKey(KeyInput::ofDigit(1));
+    controller_->handleKey(KeyInput::ofOperator(Operator::add));
+    controller_->handleKey(KeyInput::ofDigit(2));
+    controller_->handleKey(KeyInput::ofAction(KeypadAction::equals));
+    settle(1.2);
+    auto tutorial = controller_->tutorial();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->currentLesson());
+    const auto overlay = tutorial->currentLesson()->overlay;
+    EXPECT_EQ(overlay->superview(), controller_->view().get());
+    EXPECT_EQ(overlay->alpha(), 1);
+    auto tape = std::dynamic_pointer_cast<ReadoutView>(controller_->primaryView()->readout());
+    ASSERT_NE(tape, nullptr);
+    EXPECT_NE(tape->tapCircle(), nullptr);
+
+    // Tapping the first number of the tape edits it and finishes the tutorial.
+    played_.clear();
+    const auto first = tape->stack()->arrangedSubviews().front();
+    tap(centerOf(*first));
+    EXPECT_EQ(upSounds(), (std::vector<std::string>{"numberEdit"}));
+    EXPECT_FALSE(tutorial->currentLesson());
+    EXPECT_EQ(controller_->tutorial(), nullptr);
+    EXPECT_TRUE(stored()->tutorial.hasEditedNumber);
+    settle(1);
+    EXPECT_EQ(overlay->superview(), nullptr);
+}
+
+TEST_F(Controllers, IdleStagePlaysAfterTwentySecondsWithoutInput) {
+    launch(kReturningRecord);
+    controller_->handleKey(KeyInput::ofDigit(3));
+    settle(19.5);
+    EXPECT_FALSE(hasIdled(*controller_->primaryView()));
+    // A touch anywhere starts the wait again.
+    tap({195, 150});
+    settle(19.5);
+    EXPECT_FALSE(hasIdled(*controller_->primaryView()));
+    settle(1);
+    EXPECT_TRUE(hasIdled(*controller_->primaryView()));
 }
 
 TEST(ControllerIcons, GraphiteUsesThePrimaryIcon) {
