@@ -2,8 +2,8 @@
 // through the state dumps its script writes (and, for which states it went through, its log).
 // Screen positions of keys and readout items are worked out here with the app's own layout.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -213,6 +213,29 @@ TEST_F(Scenarios, SoundSwitchedOffPlaysNothing) {
     auto silent = dump("silent.json");
     EXPECT_EQ(silent["readout"], nlohmann::json({"1.4", "="}));
     EXPECT_EQ(silent["sounds"], nlohmann::json::array());
+}
+
+// The keyboard's special keys, as the host types them.
+TEST_F(Scenarios, KeyboardKeysCalculate) {
+    seed(record(false, true, true));
+    const std::string script =
+        "wait 1.5\n"
+        "type 8\nkey 8 shift\nkey 5\nkey 5 shift\nkey Return\nwait 0.3\n" +
+        dumpCommand("percent.json") +
+        "key Escape\ntype 9\nkey - option\nkey = shift\nkey Keypad3\n"
+        "key Backspace\nkey 4\nkey =\nwait 0.3\n" +
+        dumpCommand("sum.json") + "key a\nwait 0.3\n" + dumpCommand("letter.json");
+    ASSERT_EQ(run(script), 0) << stderr_;
+    auto percent = dump("percent.json");
+    EXPECT_EQ(percent["readout"], nlohmann::json({"8", "*", "5", "%", "="}));
+    EXPECT_EQ(percent["row"], "0.4");
+    auto sum = dump("sum.json");
+    EXPECT_EQ(sum["readout"], nlohmann::json({"-9", "+", "4", "="}));
+    EXPECT_EQ(sum["row"], "-5");
+    // A letter changes nothing and makes no sound.
+    auto letter = dump("letter.json");
+    EXPECT_EQ(letter["readout"], sum["readout"]);
+    EXPECT_EQ(letter["sounds"], nlohmann::json::array());
 }
 
 // Where the first item of the tape stands once "7=" is shown: the app's own readout laid out in
