@@ -366,6 +366,35 @@ TEST_F(Controllers, IdleStagePlaysAfterTwentySecondsWithoutInput) {
     EXPECT_TRUE(hasIdled(*controller_->primaryView()));
 }
 
+TEST_F(Controllers, ServicesActOnTheScreen) {
+    launch(kReturningRecord);
+    // The theme's animations choose the status bar style through the primary view.
+    controller_->primaryView()->onSetStatusBarStyle(ui::StatusBarStyle::darkContent);
+    EXPECT_EQ(controller_->preferredStatusBarStyle(), ui::StatusBarStyle::darkContent);
+    EXPECT_EQ(controller_->hostViewController(), controller_);
+
+    controller_->hideKeypadAndMenu();
+    settle(0.35);
+    EXPECT_EQ(controller_->keypad()->alpha(), 0);
+    EXPECT_EQ(controller_->keypad()->transform(), controller_->keypadDefaultTransform());
+    controller_->showKeypadAndMenu();
+    settle(0.15);
+    EXPECT_EQ(controller_->keypad()->alpha(), 1);
+    EXPECT_TRUE(controller_->keypad()->transform().isIdentity());
+
+    auto overlay = std::make_shared<ui::View>();
+    controller_->presentOverlay(overlay);
+    EXPECT_EQ(overlay->frame(), controller_->view()->bounds());
+    EXPECT_EQ(overlay->presentation().alpha, 0);
+    settle(1.05);
+    EXPECT_EQ(overlay->presentation().alpha, 1);
+
+    controller_->hideReadout();
+    EXPECT_TRUE(controller_->primaryView()->readout()->isHidden());
+    controller_->showReadout();
+    EXPECT_FALSE(controller_->primaryView()->readout()->isHidden());
+}
+
 TEST(ControllerIcons, GraphiteUsesThePrimaryIcon) {
     EXPECT_EQ(ViewController::appIconName("graphite"), std::nullopt);
     EXPECT_EQ(ViewController::appIconName("opal"), std::optional<std::string>("opalAppIcon"));
