@@ -439,6 +439,8 @@ void ViewController::userActivity() {
 // --- Keys ----------------------------------------------------------------------------------------
 
 bool ViewController::pressesBegan(const std::vector<ui::Press>& presses) {
+    // Any key counts as activity, also one the calculator does not take.
+    if (!presses.empty()) userActivity();
     bool handled = false;
     for (const ui::Press& press : presses) {
         if (!press.hasKey) continue;
