@@ -11,6 +11,9 @@ packages=(
     libopenal-dev
     libfreetype-dev libglu1-mesa-dev
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+    libglfw3-dev
+    # tests only: the window host under a virtual X server
+    xvfb xauth
 )
 
 missing=()
