@@ -2,14 +2,14 @@
 
 #include <iostream>
 
+#include "platform/host/GlfwHost.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace host {
 
 int runApplication(Application& app, const HostOptions& options) {
     if (options.headless) return runHeadless(app, options, std::cout, std::cerr);
-    std::cerr << "host: the window host is not available in this build; use --headless\n";
-    return 1;
+    return runWindowed(app, options);
 }
 
 }  // namespace host

@@ -210,15 +210,18 @@ ParsedScript parseScript(std::string_view text) {
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++lineNumber;
 
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         std::string_view content = trim(raw);
         if (content.empty() || content.front() == '#') continue;
+        // From the command name to the end of the line: type keeps trailing spaces.
+        content = raw.substr(static_cast<std::size_t>(content.data() - raw.data()));
         std::size_t nameEnd = 0;
         while (nameEnd < content.size() && !isSpace(content[nameEnd]))
             ++nameEnd;
         std::string_view name = content.substr(0, nameEnd);
         Line line;
         line.rest = content.substr(nameEnd);
-        // type keeps its spaces inside the text; the single separator goes.
+        // One separator goes; type keeps every other space of its text.
         if (!line.rest.empty()) line.rest.remove_prefix(1);
         if (name != "type") line.rest = trim(line.rest);
         line.arguments = splitWords(line.rest);

@@ -1,6 +1,7 @@
 #include "tools/calc-demo/DemoApplication.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Pasteboard.h"
 #include "platform/ui/Window.h"
 
 namespace demo {
@@ -77,6 +78,31 @@ void DemoViewController::viewDidLayoutSubviews() {
     }
 }
 
+bool DemoViewController::pressesBegan(const std::vector<ui::Press>& presses) {
+    bool handled = false;
+    for (const ui::Press& press : presses) {
+        if (!press.hasKey) continue;
+        std::uint32_t usage = press.key.usageCode;
+        bool isShortcut = press.key.hasModifier(ui::modifier::kControl) ||
+                          press.key.hasModifier(ui::modifier::kCommand);
+        if (isShortcut && press.key.charactersIgnoringModifiers == "c") {
+            core::Pasteboard::general()->setText(labelText());
+            handled = true;
+        } else if (isShortcut && press.key.charactersIgnoringModifiers == "v") {
+            if (auto text = core::Pasteboard::general()->text()) showText(*text);
+            handled = true;
+        } else if (usage == ui::hid::kReturn || usage == ui::hid::kKeypadEnter ||
+                   usage == ui::hid::kSpace) {
+            tap();
+            handled = true;
+        } else if (usage == ui::hid::kEscape) {
+            reset();
+            handled = true;
+        }
+    }
+    return handled;
+}
+
 void DemoViewController::showText(const std::string& text) {
     label_->setText(text);
     // A short pop: the new text starts faint and large and settles.
@@ -131,7 +157,9 @@ void DemoApplication::didBecomeActive() {
     demoLog().info("did become active");
 }
 void DemoApplication::willTerminate() {
-    demoLog().info("will terminate after %{public}@ taps", controller_ ? controller_->taps() : 0);
+    if (!controller_) return;
+    demoLog().info("will terminate after %{public}@ taps, showing \"%{public}s\"",
+                   controller_->taps(), controller_->labelText());
 }
 
 nlohmann::json DemoApplication::stateDump() const {

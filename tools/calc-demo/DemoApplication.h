@@ -2,10 +2,13 @@
 
 // The toolkit demo: a spinning lit cube in a scene view over the top half of the screen, a
 // label that counts taps (and pops when it changes) and three buttons: Tap, Reset, and Spin to
-// stop or restart the cube. Its state dump is {"label": text, "taps": n}, for scripted tests.
+// stop or restart the cube. Return or Space taps and Escape resets from the keyboard; Control
+// (or Command) with C copies the label's text to the pasteboard and with V shows the text
+// pasted. Its state dump is {"label": text, "taps": n}, for scripted tests.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host/Application.h"
 #include "platform/ui/Button.h"
@@ -30,6 +33,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    bool pressesBegan(const std::vector<ui::Press>& presses) override;
 
 private:
     std::shared_ptr<ui::Button> makeButton(const std::string& title,

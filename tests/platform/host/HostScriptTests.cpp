@@ -64,6 +64,10 @@ TEST(HostScript, TypeMakesOnePressPerCharacterKeepingSpaces) {
     EXPECT_EQ(typed, "2+3 =%");
     EXPECT_EQ(ignoring, "2=3 =5");
     EXPECT_EQ(shifted, (std::vector<bool>{false, true, false, false, false, true}));
+
+    // Only the one space after the command name separates; the rest is text.
+    EXPECT_EQ(std::get<script::Keys>(only("type  ")).presses.size(), 1u);
+    EXPECT_EQ(std::get<script::Keys>(only("  type 1 \r")).presses.size(), 2u);
 }
 
 TEST(HostScript, SkipsCommentsAndBlankLinesAndCountsLines) {

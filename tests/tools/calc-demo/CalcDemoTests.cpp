@@ -124,6 +124,22 @@ TEST_F(CalcDemo, ResetStartsTheCountAgain) {
     EXPECT_EQ(state("state.json"), (nlohmann::json{{"label", "Tap the button"}, {"taps", 0}}));
 }
 
+TEST_F(CalcDemo, ReturnAndSpaceTapAndEscapeResets) {
+    ProgramRun result =
+        runScript("key Return\nkey Space\ntype  \nkey Enter\nstate " + path("four.json") +
+                  "\nkey Escape\nkey 5\nstate " + path("reset.json") + "\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(state("four.json"), (nlohmann::json{{"label", "Taps: 4"}, {"taps", 4}}));
+    EXPECT_EQ(state("reset.json"), (nlohmann::json{{"label", "Tap the button"}, {"taps", 0}}));
+}
+
+TEST_F(CalcDemo, CopiesTheLabelAndPastesTextIntoIt) {
+    ProgramRun result = runScript("key Return\nkey c control\nkey Escape\nkey v command\nstate " +
+                                  path("state.json") + "\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(state("state.json"), (nlohmann::json{{"label", "Taps: 1"}, {"taps", 0}}));
+}
+
 TEST_F(CalcDemo, TapsOutsideTheButtonsChangeNothing) {
     ProgramRun result =
         runScript("tap 195 100\ndrag 20 560 380 560 0.3\nlongpress 195 780\nstate " +
