@@ -12,6 +12,9 @@ packages=(
     libfreetype-dev libglu1-mesa-dev
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+    libglfw3-dev
+    # tests only: the window host under a virtual X server
+    xvfb xauth
 )
 
 missing=()

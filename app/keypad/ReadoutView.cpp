@@ -84,7 +84,7 @@ void ReadoutView::addOperatorItem(const OpNodePtr& op, const NodePtr& before) {
     updateVisibility();
 }
 
-void ReadoutView::addClosingGroup(const NodePtr& node) {
+void ReadoutView::addClosingGroup(const UnaryNodePtr& node) {
     auto item = std::make_shared<DisplayClosingGroup>(node, theme_);
     item->setAlpha(0);
     stack_->addArrangedSubview(item);
@@ -113,7 +113,7 @@ void ReadoutView::removeItem(const NodePtr& node) {
     updateVisibility();
 }
 
-void ReadoutView::removeClosingGroup(const NodePtr& node) {
+void ReadoutView::removeClosingGroup(const UnaryNodePtr& node) {
     auto it = nodeToGroupClosed_.find(node);
     if (it == nodeToGroupClosed_.end()) return;
     auto item = it->second;

@@ -7,13 +7,14 @@
 // the next expression starts. It hides itself while the expression is a lone zero, lets the
 // user tap an earlier number (reported through onTap, the tapped item highlighted) and can show
 // a pulsing circle inviting a tap. Items are centred while they fit; a longer line keeps its
-// right end at the right edge and grows to the left.
+// right end at the right edge and grows to the left. It is the primary view's Readout.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "app/display/Readout.h"
 #include "app/display/Theme.h"
 #include "app/engine/Calculator.h"
 #include "app/engine/Format.h"
@@ -25,7 +26,7 @@
 
 namespace calc {
 
-class ReadoutView : public ui::View {
+class ReadoutView : public Readout {
 public:
     static constexpr double kItemFadeDuration = 0.2;
     static constexpr double kTapCirclePulseDuration = 0.75;
@@ -42,8 +43,8 @@ public:
                                              ThemePtr theme,
                                              const NumberFormat& format = Format::shared());
 
-    // An item was tapped; the owner turns the node into an edit of the calculator.
-    std::function<void(const NodePtr& node)> onTap;
+    // onTap (from Readout): an item was tapped; the owner turns the node into an edit of the
+    // calculator.
 
     Calculator& calculator() const { return calculator_; }
     const std::shared_ptr<ui::StackView>& stack() const { return stack_; }
@@ -60,23 +61,23 @@ public:
     const std::shared_ptr<TapCircleView>& tapCircle() const { return tapCircle_; }
 
     // onNumberAdded, and the first number of a new expression.
-    void addNumberItem(const LiteralNodePtr& literal);
+    void addNumberItem(const LiteralNodePtr& literal) override;
     // onOperatorAdded: stands in front of before's item when that has one, else at the end.
-    void addOperatorItem(const OpNodePtr& op, const NodePtr& before);
+    void addOperatorItem(const OpNodePtr& op, const NodePtr& before) override;
     // onGroupClosed.
-    void addClosingGroup(const NodePtr& node);
+    void addClosingGroup(const UnaryNodePtr& node) override;
     // onEquals; a second call while an equals item is shown does nothing.
-    void addEqualsItem(const std::string& resultText);
+    void addEqualsItem(const std::string& resultText) override;
     // onNumberRemoved, onOperatorRemoved: the item leaves at once. No item: nothing happens.
-    void removeItem(const NodePtr& node);
+    void removeItem(const NodePtr& node) override;
     // onGroupCloseDeleted.
-    void removeClosingGroup(const NodePtr& node);
+    void removeClosingGroup(const UnaryNodePtr& node) override;
     // onEqualsRemoved.
-    void removeEqualsItem();
+    void removeEqualsItem() override;
     // Everything goes, then the calculator's current number is shown again.
-    void reset();
+    void reset() override;
     // Shows or hides the pulsing circle around the second-to-last item.
-    void setTapHint(bool shown);
+    void setTapHint(bool shown) override;
 
     // Transparent exactly while the expression is a lone "0" or "-0" without a result.
     void updateVisibility();

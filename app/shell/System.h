@@ -78,6 +78,10 @@ public:
                                   std::function<void(const std::string& linkId)> action) = 0;
     // The view controller owning the main view, for presenting and dismissing modal screens.
     virtual std::shared_ptr<ui::ViewController> hostViewController() = 0;
+
+    // These services as held by blocks a state schedules for later: such a block does nothing
+    // once the implementer is gone. Empty when the implementer is not shared.
+    virtual std::weak_ptr<System> weakSystem() { return {}; }
 };
 
 }  // namespace calc

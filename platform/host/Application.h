@@ -29,6 +29,8 @@ public:
     virtual void didBecomeActive() {}
     // The program is about to end (window closed, script ended).
     virtual void willTerminate() {}
+    // The first frame has been drawn (presented in a window, or rendered headless).
+    virtual void didDrawFirstFrame() {}
 
     // What the headless host's `state PATH` command writes.
     virtual nlohmann::json stateDump() const { return nlohmann::json::object(); }

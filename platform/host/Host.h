@@ -5,6 +5,7 @@
 // input commands. Both tick the main run loop once a frame, lay out, build the window's display
 // list and draw it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@
 #include "platform/ui/Geometry.h"
 
 namespace host {
+
+// The touch id of the one finger the hosts make (the mouse, script touches).
+constexpr std::uint64_t kPointerTouchId = 1;
+// Frames per second of both hosts (the headless one on its virtual clock).
+constexpr double kFrameRate = 60;
 
 struct HostOptions {
     bool headless = false;
@@ -24,6 +30,9 @@ struct HostOptions {
     // Pixels per point; 0 lets the host decide (the monitor's content scale, 2 headless).
     double scale = 0;
     std::string title;
+    // The window host closes its window after this many seconds (smoke tests, start-up
+    // timing).
+    std::optional<double> quitAfter;
 };
 
 struct ParsedHostOptions {
@@ -34,7 +43,9 @@ struct ParsedHostOptions {
     std::string error;
 };
 
-// Takes `--headless`, `--script FILE`, `--frame-stats`, `--size WxH` and `--scale S`.
+// Takes `--headless`, `--script FILE` (or `-`), `--frame-stats`, `--size WxH` (points),
+// `--scale S` and `--quit-after SECONDS`; `--script` needs `--headless`, `--quit-after` is
+// for the window host.
 ParsedHostOptions parseHostOptions(const std::vector<std::string>& args);
 
 // Runs `app` until the window closes or the script ends; answers the process exit code (0 on

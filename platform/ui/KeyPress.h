@@ -21,6 +21,10 @@ constexpr std::uint64_t kNumericPad = 1ull << 21;
 
 // A few HID keyboard usage codes (usage page 7).
 namespace hid {
+// Letters run from a to z, digits from 1 to 9 and then 0.
+constexpr std::uint32_t kA = 4;
+constexpr std::uint32_t k1 = 30;
+constexpr std::uint32_t k0 = 39;
 constexpr std::uint32_t kReturn = 40;
 constexpr std::uint32_t kEscape = 41;
 constexpr std::uint32_t kDeleteBackspace = 42;
@@ -35,6 +39,8 @@ constexpr std::uint32_t kKeypadAsterisk = 85;
 constexpr std::uint32_t kKeypadHyphen = 86;
 constexpr std::uint32_t kKeypadPlus = 87;
 constexpr std::uint32_t kKeypadEnter = 88;
+constexpr std::uint32_t kKeypad1 = 89;
+constexpr std::uint32_t kKeypad0 = 98;
 constexpr std::uint32_t kKeypadPeriod = 99;
 constexpr std::uint32_t kKeypadEqualSign = 103;
 constexpr std::uint32_t kClear = 156;

@@ -14,7 +14,9 @@ class LongPressGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
 
-    double minimumPressDuration = 0.5;
+    static constexpr double kDefaultMinimumPressDuration = 0.5;
+
+    double minimumPressDuration = kDefaultMinimumPressDuration;
     double allowableMovement = 10;
     int numberOfTouchesRequired = 1;
 

@@ -2,7 +2,8 @@
 
 // A System for state tests: it owns a StateMachine (so applyTransition behaves as the
 // controller's) and writes every other service call into a shared journal, e.g.
-// "animateInPrimaryView intro 0.5".
+// "animateInPrimaryView intro 0.5". Make it shared (std::make_shared) so that blocks the states
+// schedule for later reach it.
 
 #include <memory>
 #include <sstream>
@@ -17,7 +18,7 @@ namespace calc::testing_support {
 
 using Journal = std::vector<std::string>;
 
-class FakeSystem : public System {
+class FakeSystem : public System, public std::enable_shared_from_this<FakeSystem> {
 public:
     explicit FakeSystem(std::shared_ptr<Journal> journal = std::make_shared<Journal>())
         : journal(std::move(journal)) {}
@@ -26,10 +27,13 @@ public:
     StateMachine machine{*this};
     // What showNotification answers.
     bool showsNotifications = true;
+    // What primaryView and tutorial answer.
+    std::shared_ptr<PrimaryView> primaryViewAnswer;
+    std::shared_ptr<Tutorial> tutorialAnswer;
 
     std::shared_ptr<PrimaryView> primaryView() override {
         note("primaryView");
-        return nullptr;
+        return primaryViewAnswer;
     }
     void applyTransition(std::optional<StateTransition> transition) override {
         machine.applyTransition(std::move(transition));
@@ -63,7 +67,7 @@ public:
     void presentOverlay(std::shared_ptr<ui::View> /*view*/) override { note("presentOverlay"); }
     std::shared_ptr<Tutorial> tutorial() override {
         note("tutorial");
-        return nullptr;
+        return tutorialAnswer;
     }
     void setReadoutTapHint(bool isOn) override {
         note(isOn ? "setReadoutTapHint on" : "setReadoutTapHint off");
@@ -77,6 +81,8 @@ public:
         note("hostViewController");
         return nullptr;
     }
+
+    std::weak_ptr<System> weakSystem() override { return weak_from_this(); }
 
 private:
     void note(std::string entry) { journal->push_back(std::move(entry)); }

@@ -1,0 +1,125 @@
+#include "app/shell/CalcApplication.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/shell/DefaultState.h"
+#include "app/shell/FirstRunState.h"
+#include "app/shell/LaunchState.h"
+#include "app/shell/StateDump.h"
+#include "app/shell/SwapThemeState.h"
+#include "platform/ui/DisplayContext.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+namespace calc {
+namespace {
+
+// An empty view on the window that notices the first display list built with it: the first
+// frame, for hosts that do not report it themselves.
+class FirstFrameProbe : public ui::View {
+public:
+    mutable std::function<void()> onDrawn;
+
+    void drawContent(ui::DisplayContext& /*context*/) const override {
+        if (!onDrawn) return;
+        auto drawn = std::move(onDrawn);
+        onDrawn = nullptr;
+        drawn();
+    }
+};
+
+}  // namespace
+
+CalcApplication::CalcApplication() : CalcApplication(Options{}) {}
+
+CalcApplication::CalcApplication(Options options, ViewController::ThemeLoader themeLoader)
+    : options_(std::move(options)), controller_(ViewController::make(std::move(themeLoader))) {
+    controller_->onSoundPlayed = [this](const PlayerGroup& group) {
+        soundsPlayed_.push_back(group.name);
+    };
+    controller_->onKeypadReady = [this] { keypadReady(); };
+}
+
+CalcApplication::~CalcApplication() {
+    controller_->onSoundPlayed = nullptr;
+    controller_->onKeypadReady = nullptr;
+}
+
+void CalcApplication::didFinishLaunching(ui::Window& window) {
+    navigation_ = std::make_shared<ui::NavigationController>(controller_);
+    // The bar only carries the menu button; the screen below it takes every other touch.
+    navigation_->navigationBar()->passesTouchesThrough = true;
+    window.setRootViewController(navigation_);
+    auto probe = std::make_shared<FirstFrameProbe>();
+    probe->setUserInteractionEnabled(false);
+    probe->onDrawn = [this] { didDrawFirstFrame(); };
+    window.addSubview(probe);
+}
+
+void CalcApplication::willEnterForeground() {
+    controller_->willEnterForegroundExcludingStartup();
+}
+
+void CalcApplication::didDrawFirstFrame() {
+    if (firstFrameMs_ || !options_.elapsedMilliseconds) return;
+    firstFrameMs_ = options_.elapsedMilliseconds();
+    reportStartup();
+}
+
+void CalcApplication::keypadReady() {
+    if (keypadReadyMs_ || !options_.elapsedMilliseconds) return;
+    keypadReadyMs_ = options_.elapsedMilliseconds();
+    reportStartup();
+}
+
+void CalcApplication::reportStartup() {
+    if (!options_.startupReport || reported_ || !firstFrameMs_ || !keypadReadyMs_) return;
+    reported_ = true;
+    char line[128];
+    std::snprintf(line, sizeof line, "startup: first_frame_ms=%.1f keypad_ready_ms=%.1f",
+                  *firstFrameMs_, *keypadReadyMs_);
+    if (options_.report) {
+        options_.report(line);
+    } else {
+        std::cerr << line << std::endl;
+    }
+}
+
+std::string CalcApplication::stateName(const State* state) {
+    if (!state) return "";
+    if (dynamic_cast<const LaunchState*>(state)) return "LaunchState";
+    if (dynamic_cast<const FirstRunState*>(state)) return "FirstRunState";
+    if (dynamic_cast<const DefaultState*>(state)) return "DefaultState";
+    if (dynamic_cast<const SwapThemeState*>(state)) return "SwapThemeState";
+    return "unknown";
+}
+
+nlohmann::json CalcApplication::stateDump() const {
+    nlohmann::json dump;
+    dump["state"] = stateName(controller_->state().get());
+    const auto& theme = controller_->currentTheme();
+    dump["themeId"] = theme ? nlohmann::json(theme->info().id) : nlohmann::json(nullptr);
+    auto primary = controller_->primaryView();
+    dump["readout"] = readoutItems(primary ? primary->readout().get() : nullptr);
+    dump["row"] = primary ? rowText(*primary) : "";
+    dump["outOfRangeText"] = primary ? outOfRangeText(*primary) : "";
+    const auto& keypad = controller_->keypad();
+    dump["keypadVisible"] =
+        keypad && keypad->superview() && !keypad->isHidden() && keypad->alpha() > 0.01;
+    const auto& record = controller_->persistentState();
+    nlohmann::json persistent = nullptr;
+    if (record) {
+        if (auto document = record->encode()) {
+            persistent = nlohmann::json::parse(*document, nullptr, false);
+        }
+    }
+    dump["persistent"] = persistent;
+    dump["tutorial"] = {{"lesson", controller_->tutorial() &&
+                                       controller_->tutorial()->currentLesson().has_value()}};
+    dump["sounds"] = soundsPlayed_;
+    soundsPlayed_.clear();
+    return dump;
+}
+
+}  // namespace calc

@@ -1,0 +1,55 @@
+#include "app/shell/KeyInput.h"
+
+#include <charconv>
+
+namespace calc {
+namespace {
+
+constexpr std::uint32_t kKey5 = 34;
+constexpr std::uint32_t kKey8 = 37;
+
+}  // namespace
+
+std::optional<KeyInput> keyInputFor(const ui::KeyPress& key) {
+    namespace hid = ui::hid;
+    const bool shift = key.hasModifier(ui::modifier::kShift);
+    const bool option = key.hasModifier(ui::modifier::kOption);
+    switch (key.usageCode) {
+        case kKey5:
+            if (shift) return KeyInput::ofOperator(Operator::percentage);
+            break;
+        case kKey8:
+            if (shift) return KeyInput::ofOperator(Operator::multiply);
+            break;
+        case hid::kKeypadAsterisk: return KeyInput::ofOperator(Operator::multiply);
+        case hid::kSlash:
+        case hid::kKeypadSlash: return KeyInput::ofOperator(Operator::divide);
+        case hid::kKeypadPlus: return KeyInput::ofOperator(Operator::add);
+        case hid::kEqualSign:
+            return shift ? KeyInput::ofOperator(Operator::add)
+                         : KeyInput::ofAction(KeypadAction::equals);
+        case hid::kReturn:
+        case hid::kKeypadEnter:
+        case hid::kKeypadEqualSign: return KeyInput::ofAction(KeypadAction::equals);
+        case hid::kHyphen:
+        case hid::kKeypadHyphen:
+            return option ? KeyInput::ofAction(KeypadAction::negate)
+                          : KeyInput::ofOperator(Operator::subtract);
+        case hid::kDeleteBackspace: return KeyInput::ofAction(KeypadAction::deleteBackward);
+        case hid::kEscape:
+        case hid::kClear: return KeyInput::ofAction(KeypadAction::clear);
+        case hid::kPeriod:
+        case hid::kKeypadPeriod: return KeyInput::ofAction(KeypadAction::decimalSeparator);
+        default: break;
+    }
+    // Any other key counts when what it types reads as a whole decimal number that is a digit.
+    const std::string& text = key.characters;
+    if (text.empty()) return std::nullopt;
+    int value = -1;
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || rest != end || value < 0 || value > 9) return std::nullopt;
+    return KeyInput::ofDigit(value);
+}
+
+}  // namespace calc

@@ -1,0 +1,66 @@
+#pragma once
+
+// Turns the window's raw input (GLFW key, character, mouse button and cursor callbacks) into
+// the toolkit's events: the mouse is one finger (touch kPointerTouchId) while its left button
+// is down, and each key press carries the characters the character callback reported for it
+// (GLFW reports them right after the key), or what the key types on a US keyboard when none
+// came. The host collects the events of a frame with take() and delivers them after ticking
+// the run loop; positions are converted to window points by the host.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/KeyPress.h"
+#include "platform/ui/Touch.h"
+
+namespace host {
+
+// A finger event or a key press.
+struct InputEvent {
+    enum class Kind { pointer, press };
+    Kind kind = Kind::pointer;
+    // Pointer events.
+    ui::TouchPhase phase = ui::TouchPhase::began;
+    ui::Point location;
+    // Key presses (the timestamp is the host's to set).
+    ui::Press press;
+
+    static InputEvent pointerEvent(ui::TouchPhase phase, ui::Point location) {
+        return {Kind::pointer, phase, location, {}};
+    }
+    static InputEvent pressEvent(ui::Press press) {
+        return {Kind::press, ui::TouchPhase::began, {}, std::move(press)};
+    }
+};
+
+class GlfwInput {
+public:
+    // GLFW_PRESS, GLFW_RELEASE or GLFW_REPEAT (repeats are dropped: a held key is one press).
+    void key(int glfwKey, int action, int mods);
+    // A Unicode code point typed by the last key pressed.
+    void character(unsigned codepoint);
+    void mouseButton(int button, int action, ui::Point location);
+    void cursorMoved(ui::Point location);
+    // The window lost focus: the finger and the held keys are cancelled.
+    void focusLost();
+
+    // The events since the last call, in order (consecutive moves of the finger merged into
+    // the last one); a key press still waiting for its characters is finished first.
+    std::vector<InputEvent> take();
+
+private:
+    void finishPendingKey();
+
+    std::optional<ui::KeyPress> pending_;
+    bool pendingHasCharacters_ = false;
+    std::map<std::uint32_t, ui::KeyPress> held_;
+    bool isPointerDown_ = false;
+    ui::Point pointer_;
+    std::vector<InputEvent> events_;
+};
+
+}  // namespace host

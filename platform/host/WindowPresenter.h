@@ -1,0 +1,41 @@
+#pragma once
+
+// Draws a window's view tree into the framebuffer a host has bound: it owns the scene renderer
+// and the view-tree renderer of the current GL context and, for its lifetime, installs the
+// renderer's preparer for scene views. Hosts make one once their context is current, tick the
+// run loop, then call present() each frame; the context, its framebuffer and the clock stay
+// theirs.
+
+#include <memory>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/ViewTreeRenderer.h"
+#include "platform/ui/ScenePreparer.h"
+#include "platform/ui/Window.h"
+
+namespace host {
+
+class WindowPresenter {
+public:
+    // Needs a current GL ES 3.0 context.
+    WindowPresenter();
+    ~WindowPresenter();
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+    // Lays the window out, builds its display list and draws it into `widthPx` x `heightPx`
+    // pixels; scene views show their state at `time`. False (logged) on a GL failure.
+    bool present(ui::Window& window, int widthPx, int heightPx, double time);
+
+private:
+    // Declared in the order they must be made; they go in reverse.
+    std::unique_ptr<render::Renderer> scenes_;
+    std::unique_ptr<render::ViewTreeRenderer> views_;
+    std::unique_ptr<ui::ScopedScenePreparer> preparer_;
+};
+
+// The colour the frame is cleared to: the window's background over black (the window is the
+// bottom of everything).
+ui::Color clearColorFor(const ui::Window& window);
+
+}  // namespace host

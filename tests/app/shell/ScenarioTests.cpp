@@ -1,0 +1,329 @@
+// Scenarios of the whole program: `calc --headless --script` on a fresh settings folder, checked
+// through the state dumps its script writes (and, for which states it went through, its log).
+// Screen positions of keys and readout items are worked out here with the app's own layout.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/engine/LiteralNode.h"
+#include "app/keypad/KeypadView.h"
+#include "app/keypad/ReadoutView.h"
+#include "app/shell/CalcApplication.h"
+#include "app/shell/PersistentState.h"
+#include "platform/core/ConfigDirectory.h"
+#include "platform/core/FileKeyValueStore.h"
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace calc {
+namespace {
+
+constexpr ui::Size kScreen{390, 844};
+constexpr const char* kStoreFolder = "com.fernwick.calculator";
+
+std::string record(bool isFirstRun, bool sound, bool hasEditedNumber, int sessions = 1) {
+    PersistentState state;
+    state.isFirstRun = isFirstRun;
+    state.playSoundAndMusic = sound;
+    state.tutorial.hasEditedNumber = hasEditedNumber;
+    state.sessionCount = sessions;
+    return *state.encode();
+}
+
+// The centre of a keypad key on the screen, from the keypad's place and its even grid.
+ui::Point keyCenter(std::optional<int> digit, std::optional<Operator> op,
+                    std::optional<KeypadAction> action = std::nullopt) {
+    const ui::Rect pad = KeypadView::frameIn(ui::Rect(0, 0, kScreen.width, kScreen.height));
+    const auto keys = KeypadView::layout(".");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].digit != digit || keys[i].op != op || keys[i].action != action) continue;
+        const double width = pad.width() / KeypadView::kNumberOfColumns;
+        const double height = pad.height() / KeypadView::kNumberOfRows;
+        return {pad.minX() + (static_cast<double>(i % 4) + 0.5) * width,
+                pad.minY() + (static_cast<double>(i / 4) + 0.5) * height};
+    }
+    ADD_FAILURE() << "no such key";
+    return {};
+}
+
+std::string tapAt(ui::Point p) {
+    std::ostringstream line;
+    line << "tap " << std::lround(p.x) << " " << std::lround(p.y) << "\n";
+    return line.str();
+}
+
+class Scenarios : public ::testing::Test {
+protected:
+    // Stores the app record as the program will find it.
+    void seed(const std::string& document) {
+        auto store = core::FileKeyValueStore::open(folder_ / "config" / kStoreFolder);
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->setData(PersistentState::kStoreKey,
+                                   core::Data(document.begin(), document.end())));
+    }
+
+    // Runs the program on the script; answers its exit status. Its standard error is kept.
+    int run(const std::string& script, const char* program = CALC_PROGRAM,
+            std::vector<std::string> extraArgs = {}) {
+        const auto scriptPath = writeScript(script);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            if (entry.starts_with("CALC_CONFIG_DIR=") || entry.starts_with("CALC_LOG_LEVEL=")) {
+                continue;
+            }
+            env.push_back(std::move(entry));
+        }
+        env.push_back("CALC_CONFIG_DIR=" + (folder_ / "config").string());
+        env.push_back("CALC_LOG_LEVEL=notice");
+        std::vector<std::string> args = {program, "--headless", "--script", scriptPath.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string errPath = (folder_ / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::ifstream err(errPath);
+        stderr_.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::filesystem::path writeScript(const std::string& script) const {
+        const auto path = folder_ / "script.txt";
+        std::ofstream(path) << script << "quit\n";
+        return path;
+    }
+    std::string dumpPath(const std::string& name) const { return (folder_ / name).string(); }
+    std::string dumpCommand(const std::string& name) const {
+        return "state " + dumpPath(name) + "\n";
+    }
+    nlohmann::json dump(const std::string& name) const {
+        std::ifstream in(folder_ / name);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    bool logged(const std::string& text) const { return stderr_.find(text) != std::string::npos; }
+
+    testsupport::TempFolder folder_;
+    std::string stderr_;
+};
+
+TEST_F(Scenarios, FirstRunPlaysTheIntroThenDeletesTheDemo) {
+    std::string script = "wait 1\n";
+    // The skip button: centred, its bottom 40 points above the screen's, 54 points high.
+    script += tapAt({kScreen.width / 2, kScreen.height - 40 - 27});
+    script += "wait 1.5\n" + dumpCommand("intro.json");
+    script += tapAt({kScreen.width / 2, kScreen.height / 2});
+    script += "wait 0.75\n" + dumpCommand("first.json");
+    script += "wait 0.5\n" + dumpCommand("second.json");
+    script += "wait 2.5\n" + dumpCommand("done.json");
+    ASSERT_EQ(run(script), 0) << stderr_;
+
+    auto intro = dump("intro.json");
+    EXPECT_EQ(intro["state"], "FirstRunState");
+    EXPECT_EQ(intro["row"], "12,345");
+    // Already remembered while the intro plays.
+    EXPECT_EQ(intro["persistent"]["isFirstRun"], false);
+    EXPECT_EQ(dump("first.json")["row"], "1,234");
+    EXPECT_EQ(dump("second.json")["row"], "123");
+    auto done = dump("done.json");
+    EXPECT_EQ(done["state"], "DefaultState");
+    EXPECT_EQ(done["row"], "0");
+    EXPECT_EQ(done["keypadVisible"], true);
+    EXPECT_EQ(done["persistent"]["isFirstRun"], false);
+    EXPECT_EQ(done["persistent"]["sessionCount"], 1);
+    EXPECT_TRUE(logged("FirstRunState::entering"));
+}
+
+TEST_F(Scenarios, LaterLaunchGoesThroughLaunchState) {
+    seed(record(false, true, true, 3));
+    ASSERT_EQ(run("wait 1.5\n" + dumpCommand("launched.json")), 0) << stderr_;
+    auto launched = dump("launched.json");
+    EXPECT_EQ(launched["state"], "DefaultState");
+    EXPECT_EQ(launched["themeId"], "graphite");
+    EXPECT_EQ(launched["keypadVisible"], true);
+    EXPECT_EQ(launched["persistent"]["sessionCount"], 4);
+    EXPECT_TRUE(logged("Entering LaunchState"));
+    EXPECT_FALSE(logged("FirstRunState::entering"));
+}
+
+TEST_F(Scenarios, TappedKeysCalculate) {
+    seed(record(false, true, true));
+    std::string script = "wait 1.5\n";
+    script += tapAt(keyCenter(1, std::nullopt)) + "wait 0.2\n";
+    script += tapAt(keyCenter(2, std::nullopt)) + "wait 0.2\n";
+    script += tapAt(keyCenter(std::nullopt, Operator::add)) + "wait 0.2\n";
+    script += tapAt(keyCenter(3, std::nullopt)) + "wait 0.2\n";
+    script += tapAt(keyCenter(std::nullopt, std::nullopt, KeypadAction::equals)) + "wait 1\n";
+    script += dumpCommand("result.json");
+    ASSERT_EQ(run(script), 0) << stderr_;
+    auto result = dump("result.json");
+    EXPECT_EQ(result["readout"], nlohmann::json({"12", "+", "3", "="}));
+    EXPECT_EQ(result["row"], "15");
+    EXPECT_EQ(result["sounds"].size(), 10u) << result["sounds"];
+    EXPECT_EQ(result["sounds"].back(), "equalsUp");
+}
+
+TEST_F(Scenarios, RefusedKeyPlaysTheShakeSound) {
+    seed(record(false, true, true));
+    ASSERT_EQ(run("wait 1.5\ntype 1.\nwait 0.2\n" + dumpCommand("before.json") +
+                  "type .\nwait 0.2\n" + dumpCommand("refused.json")),
+              0)
+        << stderr_;
+    EXPECT_EQ(dump("before.json")["sounds"], nlohmann::json({"numberUp", "numberUp"}));
+    EXPECT_EQ(dump("refused.json")["sounds"], nlohmann::json({"shake"}));
+}
+
+TEST_F(Scenarios, SoundSwitchedOffPlaysNothing) {
+    seed(record(false, false, true));
+    ASSERT_EQ(run("wait 1.5\ntype 1..\n" + tapAt(keyCenter(4, std::nullopt)) +
+                  "type =\nwait 0.5\n" + dumpCommand("silent.json")),
+              0)
+        << stderr_;
+    auto silent = dump("silent.json");
+    EXPECT_EQ(silent["readout"], nlohmann::json({"1.4", "="}));
+    EXPECT_EQ(silent["sounds"], nlohmann::json::array());
+}
+
+// The keyboard's special keys, as the host types them.
+TEST_F(Scenarios, KeyboardKeysCalculate) {
+    seed(record(false, true, true));
+    const std::string script =
+        "wait 1.5\n"
+        "type 8\nkey 8 shift\nkey 5\nkey 5 shift\nkey Return\nwait 0.3\n" +
+        dumpCommand("percent.json") +
+        "key Escape\ntype 9\nkey - option\nkey = shift\nkey Keypad3\n"
+        "key Backspace\nkey 4\nkey =\nwait 0.3\n" +
+        dumpCommand("sum.json") + "key a\nwait 0.3\n" + dumpCommand("letter.json");
+    ASSERT_EQ(run(script), 0) << stderr_;
+    auto percent = dump("percent.json");
+    EXPECT_EQ(percent["readout"], nlohmann::json({"8", "*", "5", "%", "="}));
+    EXPECT_EQ(percent["row"], "0.4");
+    auto sum = dump("sum.json");
+    EXPECT_EQ(sum["readout"], nlohmann::json({"-9", "+", "4", "="}));
+    EXPECT_EQ(sum["row"], "-5");
+    // A letter changes nothing and makes no sound.
+    auto letter = dump("letter.json");
+    EXPECT_EQ(letter["readout"], sum["readout"]);
+    EXPECT_EQ(letter["sounds"], nlohmann::json::array());
+}
+
+// Where the first item of the tape stands once "7=" is shown: the app's own readout laid out in
+// its place under the top of the screen.
+ui::Point firstReadoutItemAfterSevenEquals() {
+    core::ScopedRunLoop loop;
+    keystone::ThemeInfo info;
+    info.id = "graphite";
+    auto theme = std::make_shared<const Theme>(
+        info, nullptr, nullptr, std::vector<AnimationScene>{}, AnimationConfig{}, ThemeColors());
+    Calculator calculator;
+    auto tape = ReadoutView::make(calculator, false, theme);
+    tape->addNumberItem(asLiteral(calculator.group().tree->current()));
+    calculator.appendDigit(7);
+    tape->addEqualsItem("7");
+    // The primary view puts the tape 20 points in from the sides, 24 points from the top.
+    const ui::Rect place(20, 24, kScreen.width - 40, 50);
+    tape->setFrame(place);
+    tape->layoutIfNeeded();
+    const auto& first = tape->stack()->arrangedSubviews().front();
+    const ui::Point center = first->convert(first->bounds().center(), tape.get());
+    return {place.minX() + center.x, place.minY() + center.y};
+}
+
+TEST_F(Scenarios, TutorialAppearsAfterTheFirstResultAndEndsOnAReadoutTap) {
+    seed(record(false, true, false));
+    std::string script = "wait 1.5\ntype 7=\nwait 2.5\n" + dumpCommand("lesson.json");
+    script += tapAt(firstReadoutItemAfterSevenEquals());
+    script += "wait 1\n" + dumpCommand("edited.json");
+    ASSERT_EQ(run(script), 0) << stderr_;
+    auto lesson = dump("lesson.json");
+    EXPECT_EQ(lesson["readout"], nlohmann::json({"7", "="}));
+    EXPECT_EQ(lesson["tutorial"]["lesson"], true);
+    EXPECT_EQ(lesson["persistent"]["tutorial"]["hasEditedNumber"], false);
+    auto edited = dump("edited.json");
+    EXPECT_EQ(edited["tutorial"]["lesson"], false);
+    EXPECT_EQ(edited["persistent"]["tutorial"]["hasEditedNumber"], true);
+    EXPECT_EQ(edited["sounds"], nlohmann::json({"numberEdit"}));
+}
+
+// Switches the theme two seconds after launch, as the settings screen will.
+class SwappingApplication : public CalcApplication {
+public:
+    void didFinishLaunching(ui::Window& window) override {
+        CalcApplication::didFinishLaunching(window);
+        std::weak_ptr<ViewController> weak = controller();
+        core::RunLoop::main().asyncAfter(2, [weak] {
+            if (auto controller = weak.lock()) controller->switchTheme("opal", false);
+        });
+    }
+};
+
+TEST_F(Scenarios, ThemeSwapFadesOutClearsLoadsAndReturnsToNormalUse) {
+    seed(record(false, true, true));
+    core::setConfigDirectory(folder_ / "config");
+    host::HostOptions options;
+    options.headless = true;
+    options.scriptPath =
+        writeScript("type 42\nwait 2.2\n" + dumpCommand("swapping.json") + "wait 0.5\n" +
+                    dumpCommand("cleared.json") + "wait 1.5\n" + dumpCommand("swapped.json"))
+            .string();
+    SwappingApplication app;
+    ASSERT_EQ(host::runApplication(app, options), 0);
+
+    auto swapping = dump("swapping.json");
+    EXPECT_EQ(swapping["state"], "SwapThemeState");
+    EXPECT_EQ(swapping["themeId"], "graphite");
+    EXPECT_EQ(swapping["row"], "42");
+    auto cleared = dump("cleared.json");
+    EXPECT_EQ(cleared["themeId"], "opal");
+    EXPECT_EQ(cleared["persistent"]["currentThemeId"], "opal");
+    auto swapped = dump("swapped.json");
+    EXPECT_EQ(swapped["state"], "DefaultState");
+    EXPECT_EQ(swapped["themeId"], "opal");
+    EXPECT_EQ(swapped["row"], "0");
+    EXPECT_EQ(swapped["keypadVisible"], true);
+}
+
+TEST_F(Scenarios, PreviewShowsOneThemeWiredToACalculator) {
+    ASSERT_EQ(run("wait 1\ntype 6*7=\nwait 0.5\n" + dumpCommand("preview.json"),
+                  CALC_PREVIEW_PROGRAM, {"--theme", "opal"}),
+              0)
+        << stderr_;
+    auto preview = dump("preview.json");
+    EXPECT_EQ(preview["themeId"], "opal");
+    EXPECT_EQ(preview["readout"], nlohmann::json({"6", "*", "7", "="}));
+    EXPECT_EQ(preview["row"], "42");
+}
+
+}  // namespace
+}  // namespace calc
