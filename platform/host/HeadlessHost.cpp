@@ -170,7 +170,9 @@ private:
     }
     std::optional<std::string> perform(const script::WriteState& command, bool&) {
         std::ofstream file(command.path, std::ios::binary | std::ios::trunc);
-        file << app_.stateDump().dump(2) << "\n";
+        // Replacing bad UTF-8 keeps dump() from throwing on an app's odd text.
+        file << app_.stateDump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+             << "\n";
         file.close();
         if (!file) return "cannot write state " + command.path;
         return std::nullopt;

@@ -116,8 +116,11 @@ public:
         endScale = window_->scale();
     }
     nlohmann::json stateDump() const override {
-        return {{"events", events.size()}, {"label", "Taps: 2"}};
+        return extraState.is_null()
+                   ? nlohmann::json{{"events", events.size()}, {"label", "Taps: 2"}}
+                   : extraState;
     }
+    nlohmann::json extraState;
 
     Events lifecycle;
     Events events;
@@ -266,6 +269,15 @@ TEST_F(HeadlessHostTest, StateWritesTheAppsDump) {
     auto state = nlohmann::json::parse(file, nullptr, false);
     ASSERT_FALSE(state.is_discarded());
     EXPECT_EQ(state, (nlohmann::json{{"events", 2}, {"label", "Taps: 2"}}));
+}
+
+TEST_F(HeadlessHostTest, StateWithBrokenTextIsStillWritten) {
+    app.extraState = {{"label", "12\xff"}};
+    ASSERT_EQ(run("state " + path("state.json") + "\n"), 0) << err;
+    std::ifstream file(folder / "state.json");
+    auto state = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state, (nlohmann::json{{"label", "12\xef\xbf\xbd"}}));
 }
 
 TEST_F(HeadlessHostTest, QuitSkipsTheRest) {
