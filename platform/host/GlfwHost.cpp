@@ -227,9 +227,14 @@ private:
             stats_.add(elapsed.count());
         }
         glfwSwapBuffers(glfwWindow_);
+        if (!firstFrameDrawn_) {
+            firstFrameDrawn_ = true;
+            app_.didDrawFirstFrame();
+        }
     }
 
     Application& app_;
+    bool firstFrameDrawn_ = false;
     const HostOptions& options_;
     GLFWwindow* glfwWindow_;
     double scale_;

@@ -80,6 +80,10 @@ private:
         std::chrono::duration<double, std::milli> elapsed =
             std::chrono::steady_clock::now() - start;
         stats_.add(elapsed.count());
+        if (!firstFrameDrawn_) {
+            firstFrameDrawn_ = true;
+            app_.didDrawFirstFrame();
+        }
     }
 
     void frames(double seconds) {
@@ -185,6 +189,7 @@ private:
     core::RunLoop& loop() { return clock_.loop(); }
 
     Application& app_;
+    bool firstFrameDrawn_ = false;
     std::unique_ptr<render::OffscreenContext> context_;
     core::ScopedRunLoop clock_;
     ui::ScopedMainScreen screen_;
