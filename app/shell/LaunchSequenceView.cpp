@@ -1,6 +1,9 @@
 #include "app/shell/LaunchSequenceView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
 
 #include "app/AppLog.h"
 #include "app/shell/Sounds.h"
@@ -12,6 +15,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoView.h"
 
@@ -55,6 +59,33 @@ IntroTextStyle introTextStyle(Language language) {
         case Language::it: break;
     }
     return {180, 144};
+}
+
+// The intro text at a font size, with the paragraph the sequence gives it.
+ui::AttributedString introText(const IntroTextStyle& style, double fit) {
+    ui::TextAttributes attributes;
+    attributes.font = keystone::DSType::neueMaticCompressedBold(style.fontSize);
+    if (fit < 1) attributes.font = attributes.font.withSize(std::floor(style.fontSize * fit));
+    attributes.color = ui::Color::white();
+    ui::AttributedString text(core::localized("play_with_numbers"), attributes);
+    text.paragraph.lineSpacing = 0;
+    text.paragraph.alignment = ui::TextAlignment::center;
+    text.paragraph.maximumLineHeight = style.maximumLineHeight * std::min(fit, 1.0);
+    return text;
+}
+
+// How much the intro text must shrink so that its widest word fits `width` (our stand-in for
+// the compressed face is wider than the original, and a word cannot wrap).
+double introTextFit(const IntroTextStyle& style, double width) {
+    const ui::AttributedString full = introText(style, 1);
+    const ui::TextAttributes& attributes = full.runs.front().attributes;
+    double widest = 0;
+    std::istringstream words(full.string());
+    for (std::string word; words >> word;) {
+        widest =
+            std::max(widest, ui::layoutText(ui::AttributedString(word, attributes), {}).size.width);
+    }
+    return widest > width && widest > 0 ? width / widest : 1.0;
 }
 
 std::shared_ptr<ui::Label> makeWordLabel(const char* key) {
@@ -105,14 +136,7 @@ void LaunchSequenceView::build() {
     intro->setNumberOfLines(0);
     intro->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
     intro->setClipsToBounds(false);
-    ui::TextAttributes attributes;
-    attributes.font = keystone::DSType::neueMaticCompressedBold(style.fontSize);
-    attributes.color = ui::Color::white();
-    ui::AttributedString text(core::localized("play_with_numbers"), attributes);
-    text.paragraph.lineSpacing = 0;
-    text.paragraph.alignment = ui::TextAlignment::center;
-    text.paragraph.maximumLineHeight = style.maximumLineHeight;
-    intro->setAttributedText(std::move(text));
+    intro->setAttributedText(introText(style, 1));
     introTexts_.push_back(intro);
     addSubview(intro);
 
@@ -129,6 +153,13 @@ void LaunchSequenceView::layoutSubviews() {
 
     const double textHeight = zhHans ? kTextHeightZhHans : kTextHeight;
     ui::Rect introFrame;
+    const IntroTextStyle style = introTextStyle(keystone::I18nUtils::currentLanguage());
+    const double fit = introTextFit(style, area.width());
+    if (fit != introFit_) {
+        introFit_ = fit;
+        for (const auto& intro : introTexts_)
+            intro->setAttributedText(introText(style, fit));
+    }
     for (const auto& intro : introTexts_) {
         intro->setPreferredMaxLayoutWidth(area.width());
         const double width =

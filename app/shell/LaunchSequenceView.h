@@ -98,6 +98,8 @@ private:
     std::shared_ptr<ui::Label> tapToLbl_;
     std::shared_ptr<ui::Label> startLbl_;
     std::vector<std::shared_ptr<ui::Label>> introTexts_;
+    // The share of its size the intro text is shown at, so its widest word fits.
+    double introFit_ = 1;
     core::SelectionFeedbackGenerator generator_;
     int currentTextId_ = -1;
     core::TimerPtr poemTimer_;

@@ -14,6 +14,7 @@ extern const CliCommand kStateCommand;
 extern const CliCommand kThemeCommand;
 extern const CliCommand kRenderCommand;
 extern const CliCommand kThemePictureCommand;
+extern const CliCommand kMontageCommand;
 extern const CliCommand kBundleCheckCommand;
 
 namespace {
@@ -29,6 +30,7 @@ const CliCommand* const kCommands[] = {
     &kThemeCommand,
     &kRenderCommand,
     &kThemePictureCommand,
+    &kMontageCommand,
     &kBundleCheckCommand,
 };
 // clang-format on

@@ -83,6 +83,21 @@ std::vector<std::uint8_t> mainScene(const StageRecipe& recipe) {
                  .mesh = planeMesh,
                  .extras = {{"castsShadow", false}}},
                 content);
+    if (recipe.plane.look == "wireframe") {
+        // Lines alone would show what stands inside the drum (the copies the app keeps there)
+        // and its far side: a dark solid just inside the lines hides both.
+        MaterialRecipe fill;
+        fill.name = "planeFill";
+        fill.baseColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        fill.roughness = 1.0f;
+        doc.addNode(
+            {.name = "planeFill",
+             .translation = {0, StageLayout::kPlaneTop - 0.02f * unit, 0},
+             .scale = glm::vec3(0.995f),
+             .mesh = doc.addMesh("planeFill", scenegen::makePodium(podium), materials.add(fill)),
+             .extras = {{"castsShadow", false}}},
+            content);
+    }
 
     MaterialRecipe glow;
     glow.name = "floorGlow";

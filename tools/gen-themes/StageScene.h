@@ -10,6 +10,7 @@
 //       fxBurst, fxRing     empty anchors effects are attached to and scaled with
 //     plane                 the stage: a round drum whose top (kPlaneTop) lies under the rows,
 //                           texture coordinates 0...1 across it
+//     planeFill             wireframe planes only: a dark solid just inside the drum's lines
 //     floorGlow             a soft spot of light on the plane, transparent until an event
 //                           fades it in
 //   keyLight                directional, casts the shadow

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/TextLayout.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -99,8 +101,19 @@ TEST_F(LaunchSequenceTest, TheVideoPlaysFullScreenWithASkipButtonAndTheTextWaits
     EXPECT_DOUBLE_EQ(view->startLbl()->frame().minY(), intro.maxY() - 40);
     const auto& run = view->introTexts()[0]->attributedText().runs.at(0);
     EXPECT_EQ(run.text, "Play with numbers");
-    EXPECT_EQ(run.attributes.font, keystone::DSType::neueMaticCompressedBold(180));
-    EXPECT_EQ(view->introTexts()[0]->attributedText().paragraph.maximumLineHeight, 144);
+    // The 180-point face with a 144-point line, shrunk in proportion until "numbers" fits the
+    // screen's width (our stand-in face is wider than the compressed original).
+    const ui::Font& font = run.attributes.font;
+    EXPECT_EQ(font.withSize(180), keystone::DSType::neueMaticCompressedBold(180));
+    EXPECT_LT(font.pointSize(), 180);
+    EXPECT_GT(font.pointSize(), 100);
+    const ui::AttributedString& shown = view->introTexts()[0]->attributedText();
+    EXPECT_NEAR(shown.paragraph.maximumLineHeight / 144, font.pointSize() / 180, 0.01);
+    ui::TextLayoutOptions options;
+    options.maxWidth = 390;
+    const ui::TextLayout layout = ui::layoutText(shown, options);
+    EXPECT_EQ(layout.lines.size(), 3u);
+    EXPECT_LE(layout.size.width, 390);
     EXPECT_EQ(view->tapToLbl()->text(), "Tap to");
     EXPECT_EQ(view->startLbl()->text(), "Start");
 }
