@@ -4,69 +4,11 @@
 #include <vector>
 
 #include "platform/render/RenderLog.h"
+#include "platform/render/ShaderProgram.h"
 
 namespace render {
 
 namespace {
-
-std::string shaderLog(GLuint shader) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
-    return text.data();
-}
-
-std::string programLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
-    return text.data();
-}
-
-GLuint compile(GLenum type, const std::string& source, std::string& error) {
-    GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = shaderLog(shader);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-// Compiles and links; an empty program and the compiler's message on failure.
-GlProgram link(const std::string& vertexSource, const std::string& fragmentSource,
-               std::string& error) {
-    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vertex) return {};
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return {};
-    }
-    GlProgram program = GlProgram::create();
-    glAttachShader(program.get(), vertex);
-    glAttachShader(program.get(), fragment);
-    glLinkProgram(program.get());
-    // The program keeps what it needs; the shader objects can go at once.
-    glDetachShader(program.get(), vertex);
-    glDetachShader(program.get(), fragment);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = programLog(program.get());
-        return {};
-    }
-    return program;
-}
 
 void setSampler(GLuint program, const char* name, int unit) {
     GLint location = glGetUniformLocation(program, name);
@@ -76,7 +18,7 @@ void setSampler(GLuint program, const char* name, int unit) {
 }  // namespace
 
 std::unique_ptr<SurfaceProgram> ProgramCache::build(const ProgramKey& key, std::string& error) {
-    GlProgram program = link(surfaceVertexShader(), surfaceFragmentShader(key), error);
+    GlProgram program = linkProgram(surfaceVertexShader(), surfaceFragmentShader(key), error);
     if (!program) return nullptr;
     auto p = std::make_unique<SurfaceProgram>();
     GLuint id = program.get();
@@ -132,7 +74,7 @@ const SurfaceProgram* ProgramCache::surfaceProgram(const ProgramKey& key) {
 const ShadowProgram* ProgramCache::shadowProgram() {
     if (shadow_ || shadowFailed_) return shadow_.get();
     std::string error;
-    GlProgram program = link(shadowVertexShader(), shadowFragmentShader(), error);
+    GlProgram program = linkProgram(shadowVertexShader(), shadowFragmentShader(), error);
     if (!program) {
         renderLog().error("Shadow program does not build: %{public}@", error);
         shadowFailed_ = true;
@@ -147,7 +89,7 @@ const ShadowProgram* ProgramCache::shadowProgram() {
 const BackgroundProgram* ProgramCache::backgroundProgram() {
     if (background_ || backgroundFailed_) return background_.get();
     std::string error;
-    GlProgram program = link(backgroundVertexShader(), backgroundFragmentShader(), error);
+    GlProgram program = linkProgram(backgroundVertexShader(), backgroundFragmentShader(), error);
     if (!program) {
         renderLog().error("Background program does not build: %{public}@", error);
         backgroundFailed_ = true;

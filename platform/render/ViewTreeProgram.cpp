@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/render/RenderLog.h"
+#include "platform/render/ShaderProgram.h"
 
 namespace render {
 
@@ -79,47 +80,13 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
-        error = text.data();
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 bool ViewTreeProgram::build() {
     std::string error;
-    GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!vertex || !fragment) {
-        if (vertex) glDeleteShader(vertex);
-        renderLog().error("View tree shader does not compile: %{public}@", error);
-        return false;
-    }
-    GlProgram program = GlProgram::create();
-    glAttachShader(program.get(), vertex);
-    glAttachShader(program.get(), fragment);
-    glLinkProgram(program.get());
-    glDetachShader(program.get(), vertex);
-    glDetachShader(program.get(), fragment);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        renderLog().error("View tree shader does not link");
+    GlProgram program = linkProgram(kVertexShader, kFragmentShader, error);
+    if (!program) {
+        renderLog().error("View tree shader does not build: %{public}@", error);
         return false;
     }
     viewSize_ = glGetUniformLocation(program.get(), "u_viewSize");
