@@ -215,6 +215,27 @@ TEST_F(Scenarios, SoundSwitchedOffPlaysNothing) {
     EXPECT_EQ(silent["sounds"], nlohmann::json::array());
 }
 
+// Results out of range: a division by zero names itself as it is; too-large results cycle
+// through the upper-cased messages, one per result, and leave no row.
+TEST_F(Scenarios, OutOfRangeResultsShowTheirMessages) {
+    seed(record(false, true, true));
+    std::string script = "wait 1.5\ntype 1/0=\nwait 0.3\n" + dumpCommand("nan.json");
+    for (int i = 0; i < 3; ++i) {
+        script += "key Escape\ntype 999999999999999+1=\nwait 0.3\n" +
+                  dumpCommand("big" + std::to_string(i) + ".json");
+    }
+    // Small and at one pixel per point: many frames, and only the state matters here.
+    ASSERT_EQ(run(script, CALC_PROGRAM, {"--size", "320x568", "--scale", "1"}), 0) << stderr_;
+    EXPECT_EQ(dump("nan.json")["outOfRangeText"], "Not a number");
+    const char* expected[] = {"WHOA, THAT'S BIG", "TOO MANY DIGITS", "THAT WON'T FIT ON STAGE"};
+    for (int i = 0; i < 3; ++i) {
+        auto big = dump("big" + std::to_string(i) + ".json");
+        EXPECT_EQ(big["outOfRangeText"], expected[i]) << i;
+        EXPECT_EQ(big["row"], "") << i;
+        EXPECT_EQ(big["readout"].back(), "=") << i;
+    }
+}
+
 // The keyboard's special keys, as the host types them.
 TEST_F(Scenarios, KeyboardKeysCalculate) {
     seed(record(false, true, true));
