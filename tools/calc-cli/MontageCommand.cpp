@@ -1,10 +1,9 @@
 // montage: pictures side by side in a grid, each shrunk into a cell (the docs' contact sheet).
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
+#include "platform/core/Bundle.h"
 #include "platform/render/PngWriter.h"
 #include "platform/ui/Image.h"
 #include "tools/calc-cli/CliCommand.h"
@@ -17,11 +16,8 @@ constexpr int kGap = 8;
 constexpr std::uint8_t kBackground[4] = {24, 24, 28, 255};
 
 std::shared_ptr<const ui::Image> readPicture(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    return ui::Image::decode(bytes, 1);
+    auto bytes = core::readFileData(path);
+    return bytes ? ui::Image::decode(*bytes, 1) : nullptr;
 }
 
 // Averages the source pixels under each cell pixel, keeping the picture's proportions, centred.

@@ -11,11 +11,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/RunLoop.h"
-#include "platform/render/OffscreenContext.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GltfLoader.h"
 #include "tools/calc-cli/CliCommand.h"
+#include "tools/calc-cli/OffscreenRender.h"
 #include "tools/calc-cli/PixelSize.h"
 
 namespace calc::cli {
@@ -121,23 +121,12 @@ int renderCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
             cameras.empty() ? defaultCamera(*root, float(width) / float(height)) : cameras.front();
     }
 
-    auto context = render::OffscreenContext::create(width, height);
-    if (!context.context) {
-        err << "calc-cli: cannot render: " << context.error << "\n";
-        return 1;
-    }
     render::RenderSettings settings;
     settings.autoenablesDefaultLighting = true;
-    scene::Image image;
-    {
-        render::Renderer renderer(settings);
-        if (!renderer.draw(*loaded.scene, *camera, {0, 0, width, height}, loop.loop().now())) {
-            err << "calc-cli: cannot render " << paths[0] << "\n";
-            return 1;
-        }
-        image = context.context->readPixels();
-    }
-    if (!render::writePng(paths[1], image)) {
+    auto image = renderOffscreen(*loaded.scene, *camera, width, height, loop.loop().now(), settings,
+                                 paths[0], err);
+    if (!image) return 1;
+    if (!render::writePng(paths[1], *image)) {
         err << "calc-cli: cannot write " << paths[1] << "\n";
         return 1;
     }

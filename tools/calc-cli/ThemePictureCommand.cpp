@@ -11,11 +11,10 @@
 #include "app/display/MonsterShader.h"
 #include "app/display/Themes.h"
 #include "platform/core/RunLoop.h"
-#include "platform/render/OffscreenContext.h"
 #include "platform/render/PngWriter.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/ViewProjection.h"
 #include "tools/calc-cli/CliCommand.h"
+#include "tools/calc-cli/OffscreenRender.h"
 #include "tools/calc-cli/PixelSize.h"
 
 namespace calc::cli {
@@ -154,21 +153,10 @@ int themePictureCommand(const Arguments& args, std::ostream& out, std::ostream& 
     const int top = std::clamp(int(std::lround(rowMiddle - options.height * 0.5f)), 0,
                                renderHeight - options.height);
 
-    auto context = render::OffscreenContext::create(options.width, renderHeight);
-    if (!context.context) {
-        err << "calc-cli: cannot render: " << context.error << "\n";
-        return 1;
-    }
-    scene::Image image;
-    {
-        render::Renderer renderer;
-        if (!renderer.draw(*stage, *camera, {0, 0, options.width, renderHeight},
-                           loop.loop().now())) {
-            err << "calc-cli: cannot render " << options.themeId << "\n";
-            return 1;
-        }
-        image = cropRows(context.context->readPixels(), top, options.height);
-    }
+    auto rendered = renderOffscreen(*stage, *camera, options.width, renderHeight, loop.loop().now(),
+                                    {}, options.themeId, err);
+    if (!rendered) return 1;
+    const scene::Image image = cropRows(*rendered, top, options.height);
     if (!render::writePng(options.out, image)) {
         err << "calc-cli: cannot write " << options.out << "\n";
         return 1;
