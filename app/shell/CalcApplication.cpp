@@ -8,29 +8,10 @@
 #include "app/shell/LaunchState.h"
 #include "app/shell/StateDump.h"
 #include "app/shell/SwapThemeState.h"
-#include "platform/ui/DisplayContext.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 namespace calc {
-namespace {
-
-// An empty view on the window that notices the first display list built with it: the first
-// frame, for hosts that do not report it themselves.
-class FirstFrameProbe : public ui::View {
-public:
-    mutable std::function<void()> onDrawn;
-
-    void drawContent(ui::DisplayContext& /*context*/) const override {
-        if (!onDrawn) return;
-        auto drawn = std::move(onDrawn);
-        onDrawn = nullptr;
-        drawn();
-    }
-};
-
-}  // namespace
-
 CalcApplication::CalcApplication() : CalcApplication(Options{}) {}
 
 CalcApplication::CalcApplication(Options options, ViewController::ThemeLoader themeLoader)
@@ -51,10 +32,6 @@ void CalcApplication::didFinishLaunching(ui::Window& window) {
     // The bar only carries the menu button; the screen below it takes every other touch.
     navigation_->navigationBar()->passesTouchesThrough = true;
     window.setRootViewController(navigation_);
-    auto probe = std::make_shared<FirstFrameProbe>();
-    probe->setUserInteractionEnabled(false);
-    probe->onDrawn = [this] { didDrawFirstFrame(); };
-    window.addSubview(probe);
 }
 
 void CalcApplication::willEnterForeground() {
