@@ -99,6 +99,7 @@ void DrawList::build(const scene::Node& root, double time, const glm::mat4& view
                                             : &materials[std::min(e, materials.size() - 1)];
                         item.element = static_cast<std::uint32_t>(e);
                         item.world = world;
+                        item.bounds = bounds;
                         item.opacity = opacity;
                         item.viewDepth = viewDepth;
                         item.isTransparent =

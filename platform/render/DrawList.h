@@ -24,6 +24,8 @@ struct DrawItem {
     const scene::MaterialPtr* material = nullptr;
     std::uint32_t element = 0;
     glm::mat4 world{1.0f};
+    // The node's geometry bounds in world space.
+    scene::BoundingBox bounds;
     // Node opacities multiplied down the tree.
     float opacity = 1.0f;
     // Distance of the bounds' centre in front of the camera.

@@ -86,6 +86,24 @@ const ShadowProgram* ProgramCache::shadowProgram() {
     return shadow_.get();
 }
 
+const DepthProgram* ProgramCache::depthProgram() {
+    if (depth_ || depthFailed_) return depth_.get();
+    std::string error;
+    GlProgram program = linkProgram(surfaceVertexShader(), depthFragmentShader(), error);
+    if (!program) {
+        renderLog().error("Depth program does not build: %{public}@", error);
+        depthFailed_ = true;
+        return nullptr;
+    }
+    depth_ = std::make_unique<DepthProgram>();
+    GLuint id = program.get();
+    depth_->model = glGetUniformLocation(id, "u_model");
+    GLuint block = glGetUniformBlockIndex(id, kFrameBlockName);
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(id, block, kFrameBinding);
+    depth_->program = std::move(program);
+    return depth_.get();
+}
+
 const BackgroundProgram* ProgramCache::backgroundProgram() {
     if (background_ || backgroundFailed_) return background_.get();
     std::string error;

@@ -33,6 +33,12 @@ struct ShadowProgram {
     GLint lightModel = -1;
 };
 
+// Writes the depths the surface program would, and nothing else.
+struct DepthProgram {
+    GlProgram program;
+    GLint model = -1;
+};
+
 // Fills the viewport with a rectangle of a texture, times an opacity.
 struct BackgroundProgram {
     GlProgram program;
@@ -48,6 +54,7 @@ public:
     // The program for `key`; none when even the standard program cannot be built.
     const SurfaceProgram* surfaceProgram(const ProgramKey& key);
     const ShadowProgram* shadowProgram();
+    const DepthProgram* depthProgram();
     const BackgroundProgram* backgroundProgram();
 
     // Programs built (failed modifiers not counted).
@@ -60,6 +67,8 @@ private:
     // Keys whose program failed, and what is drawn instead (may be none).
     std::map<ProgramKey, const SurfaceProgram*> substitutes_;
     std::unique_ptr<ShadowProgram> shadow_;
+    std::unique_ptr<DepthProgram> depth_;
+    bool depthFailed_ = false;
     std::unique_ptr<BackgroundProgram> background_;
     bool shadowFailed_ = false;
     bool backgroundFailed_ = false;

@@ -22,6 +22,7 @@ RenderSettings recommendedRenderSettings(const std::string& glRendererName) {
         // texels.
         settings.sampleCount = 1;
         settings.shadowMapSize = 512;
+        settings.reusesStage = true;
     }
     return settings;
 }

@@ -16,6 +16,7 @@
 #include "platform/render/RenderLog.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/StageCache.h"
 #include "platform/render/TextureCache.h"
 
 namespace render {
@@ -113,7 +114,14 @@ struct Renderer::Impl {
     bool resolve(const DrawItem& item, Resolved& out);
     void drawShadowPass(const glm::mat4& lightViewProjection);
     void drawBackground(const scene::Background& background, const PixelRect& viewport);
-    void drawItems(const std::vector<std::uint32_t>& order);
+    // With `depthOnly`, the items' depths alone (colour writes are the caller's to mask).
+    void drawItems(const std::vector<std::uint32_t>& order, bool depthOnly = false);
+    void applyMaterial(const SurfaceProgram& program, const Resolved& r, float opacity) const;
+    bool isStageItem(std::uint32_t index) const;
+    scene::BoundingBox stageBounds() const;
+    void describeStage(const scene::Scene& scene, const PixelRect& viewport, double time);
+    bool buildStagePicture(const scene::Scene& scene, const PixelRect& viewport, double time);
+    void uploadFrame(const FrameUniforms& uniforms);
     bool prepareNode(const scene::Node& node);
     static int countLights(const scene::Node& node);
     void restoreState();
@@ -128,6 +136,10 @@ struct Renderer::Impl {
     std::vector<Resolved> resolved;
     std::vector<std::uint32_t> opaque;
     std::vector<std::uint32_t> transparent;
+    std::vector<std::uint32_t> stage;
+    std::vector<std::uint32_t> actors;
+    StageCache stageCache;
+    bool reusedStage = false;
     FrameUniforms frame;
     double frameTime = 0;
     // Punctual lights of the frame being drawn, or of the last scene drawn or prepared (what
@@ -243,46 +255,59 @@ void Renderer::Impl::drawBackground(const scene::Background& background,
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order) {
+void Renderer::Impl::applyMaterial(const SurfaceProgram& program, const Resolved& r,
+                                   float opacity) const {
+    if (const scene::Material* m = r.material) {
+        scene::MaterialPresentation p = m->presentation(frameTime);
+        glUniform4fv(program.baseColor, 1, glm::value_ptr(p.baseColor));
+        glUniform3fv(program.emissive, 1, glm::value_ptr(p.emissive));
+        glUniform4f(program.material, p.metallic, p.roughness, m->alphaCutoff(), opacity);
+        glUniform1f(program.alphaFromBase, m->alphaMode() == scene::AlphaMode::blend);
+        glUniform4fv(program.multiplyColor, 1, glm::value_ptr(p.multiplyColor));
+        glUniform1f(program.multiplyIntensity, p.multiplyIntensity);
+        glUniformMatrix3fv(program.multiplyTransform, 1, GL_FALSE,
+                           glm::value_ptr(m->multiply().contentsTransform));
+    } else {
+        glUniform4f(program.baseColor, 1, 1, 1, 1);
+        glUniform3f(program.emissive, 0, 0, 0);
+        glUniform4f(program.material, 0.0f, 0.5f, 0.5f, opacity);
+        glUniform1f(program.alphaFromBase, 0.0f);
+        glUniform4f(program.multiplyColor, 1, 1, 1, 1);
+        glUniform1f(program.multiplyIntensity, 0.0f);
+    }
+    glActiveTexture(GL_TEXTURE0 + kBaseColorUnit);
+    glBindTexture(GL_TEXTURE_2D, r.baseColorTexture ? r.baseColorTexture : whiteTexture.get());
+    glActiveTexture(GL_TEXTURE0 + kMultiplyUnit);
+    glBindTexture(GL_TEXTURE_2D, r.multiplyTexture ? r.multiplyTexture : whiteTexture.get());
+}
+
+void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, bool depthOnly) {
     const SurfaceProgram* current = nullptr;
     int cull = -1;
     GLenum frontFace = GL_CCW;
     glFrontFace(GL_CCW);
+    const DepthProgram* depth = depthOnly ? programs.depthProgram() : nullptr;
+    if (depthOnly) {
+        if (!depth) return;
+        glUseProgram(depth->program.get());
+    }
     for (std::uint32_t index : order) {
         const DrawItem& item = list.items[index];
         const Resolved& r = resolved[index];
         const scene::Material* m = r.material;
-        if (r.program != current) {
-            current = r.program;
-            glUseProgram(current->program.get());
-        }
-        glUniformMatrix4fv(current->model, 1, GL_FALSE, glm::value_ptr(item.world));
         glm::mat3 linear(item.world);
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix3fv(current->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-
-        if (m) {
-            scene::MaterialPresentation p = m->presentation(frameTime);
-            glUniform4fv(current->baseColor, 1, glm::value_ptr(p.baseColor));
-            glUniform3fv(current->emissive, 1, glm::value_ptr(p.emissive));
-            glUniform4f(current->material, p.metallic, p.roughness, m->alphaCutoff(), item.opacity);
-            glUniform1f(current->alphaFromBase, m->alphaMode() == scene::AlphaMode::blend);
-            glUniform4fv(current->multiplyColor, 1, glm::value_ptr(p.multiplyColor));
-            glUniform1f(current->multiplyIntensity, p.multiplyIntensity);
-            glUniformMatrix3fv(current->multiplyTransform, 1, GL_FALSE,
-                               glm::value_ptr(m->multiply().contentsTransform));
+        if (depth) {
+            glUniformMatrix4fv(depth->model, 1, GL_FALSE, glm::value_ptr(item.world));
         } else {
-            glUniform4f(current->baseColor, 1, 1, 1, 1);
-            glUniform3f(current->emissive, 0, 0, 0);
-            glUniform4f(current->material, 0.0f, 0.5f, 0.5f, item.opacity);
-            glUniform1f(current->alphaFromBase, 0.0f);
-            glUniform4f(current->multiplyColor, 1, 1, 1, 1);
-            glUniform1f(current->multiplyIntensity, 0.0f);
+            if (r.program != current) {
+                current = r.program;
+                glUseProgram(current->program.get());
+            }
+            glUniformMatrix4fv(current->model, 1, GL_FALSE, glm::value_ptr(item.world));
+            glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+            glUniformMatrix3fv(current->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            applyMaterial(*current, r, item.opacity);
         }
-        glActiveTexture(GL_TEXTURE0 + kBaseColorUnit);
-        glBindTexture(GL_TEXTURE_2D, r.baseColorTexture ? r.baseColorTexture : whiteTexture.get());
-        glActiveTexture(GL_TEXTURE0 + kMultiplyUnit);
-        glBindTexture(GL_TEXTURE_2D, r.multiplyTexture ? r.multiplyTexture : whiteTexture.get());
 
         int wantCull = (m && m->isDoubleSided()) ? 0 : 1;
         if (wantCull != cull) {
@@ -377,6 +402,7 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     }
     frame.shadowParams = glm::vec4(-1.0f, 0.0f, 0.0f, 0.0f);
     bool hasShadow = false;
+    std::optional<glm::mat4> shadowViewProjection;
     if (list.shadowLight >= 0 && settings.shadowStrength > 0.0f && settings.shadowMapSize > 0) {
         const LightItem& light = list.lights[static_cast<std::size_t>(list.shadowLight)];
         auto lightViewProjection =
@@ -385,6 +411,7 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
             programs.shadowProgram()) {
             drawShadowPass(*lightViewProjection);
             hasShadow = true;
+            shadowViewProjection = lightViewProjection;
             frame.shadowMatrix = kShadowBias * *lightViewProjection;
             frame.shadowParams = glm::vec4(
                 static_cast<float>(list.shadowLight), 1.0f / static_cast<float>(shadowMap.size()),
@@ -394,9 +421,24 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     }
     frame.depthRange =
         glm::vec4(std::max(list.nearestDepth, 0.0f), std::max(list.farthestDepth, 0.0f), 0, 0);
-    glBindBuffer(GL_UNIFORM_BUFFER, frameUniforms.get());
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &frame);
-    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+
+    StageCache::Use stageUse = StageCache::Use::none;
+    stage.clear();
+    actors.clear();
+    if (settings.reusesStage && settings.sampleCount <= 1) {
+        for (std::uint32_t index : opaque)
+            (isStageItem(index) ? stage : actors).push_back(index);
+        if (!stage.empty()) {
+            describeStage(scene, viewport, time);
+            stageUse = stageCache.decide();
+        }
+    }
+    if (stageUse == StageCache::Use::build) {
+        stageUse = buildStagePicture(scene, viewport, time) ? StageCache::Use::reuse
+                                                            : StageCache::Use::none;
+    }
+    uploadFrame(frame);
+    reusedStage = stageUse == StageCache::Use::reuse;
 
     bool ok = target.ensure(viewport.x + viewport.width, viewport.y + viewport.height,
                             settings.sampleCount);
@@ -405,12 +447,21 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
-        scene::Color background = scene.background()->presentationColor(time);
-        glClearColor(background.r, background.g, background.b, background.a);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (scene.background()->texture) drawBackground(*scene.background(), viewport);
+        if (stageUse == StageCache::Use::reuse) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stageCache.framebuffer());
+            glBlitFramebuffer(0, 0, viewport.width, viewport.height, viewport.x, viewport.y,
+                              viewport.x + viewport.width, viewport.y + viewport.height,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            scene::Color background = scene.background()->presentationColor(time);
+            glClearColor(background.r, background.g, background.b, background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (scene.background()->texture) drawBackground(*scene.background(), viewport);
+        }
 
         glBindBufferBase(GL_UNIFORM_BUFFER, ProgramCache::kFrameBinding, frameUniforms.get());
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
@@ -421,7 +472,26 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        drawItems(opaque);
+        if (stageUse == StageCache::Use::reuse) {
+            // The kept picture has the stage unshadowed: its depths, then the stage shaded
+            // again where shadows can fall, then everything else.
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            drawItems(stage, true);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            if (shadowViewProjection) {
+                auto footprint = shadowFootprint(*shadowViewProjection, stageBounds(),
+                                                 projection * view, viewport);
+                if (footprint) {
+                    glScissor(footprint->x, footprint->y, footprint->width, footprint->height);
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    drawItems(stage);
+                    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+                }
+            }
+            drawItems(actors);
+        } else {
+            drawItems(opaque);
+        }
         if (!transparent.empty()) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -465,6 +535,119 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     restoreState();
     sweep();
     return ok;
+}
+
+void Renderer::Impl::uploadFrame(const FrameUniforms& uniforms) {
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUniforms.get());
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &uniforms);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+// Opaque surfaces that cast no shadow and whose pixels depend on nothing but what
+// describeStage records (no modifier reading the time, no holes cut by alpha).
+bool Renderer::Impl::isStageItem(std::uint32_t index) const {
+    const DrawItem& item = list.items[index];
+    const Resolved& r = resolved[index];
+    if (item.castsShadow || r.mode != GL_TRIANGLES) return false;
+    if (const scene::Material* m = r.material) {
+        if (m->alphaMode() == scene::AlphaMode::mask || !m->surfaceShaderModifier().empty() ||
+            m->look() == scene::MaterialLook::wireframe) {
+            return false;
+        }
+    }
+    return true;
+}
+
+scene::BoundingBox Renderer::Impl::stageBounds() const {
+    scene::BoundingBox bounds;
+    for (std::uint32_t index : stage)
+        bounds.extend(list.items[index].bounds);
+    return bounds;
+}
+
+// Everything the stage picture's pixels depend on.
+void Renderer::Impl::describeStage(const scene::Scene& scene, const PixelRect& viewport,
+                                   double time) {
+    stageCache.beginDescription();
+    stageCache.describe(viewport.width);
+    stageCache.describe(viewport.height);
+    stageCache.describe(frame.view);
+    stageCache.describe(frame.projection);
+    stageCache.describe(frame.cameraPosition);
+    stageCache.describe(frame.ambient);
+    // Not the time (z): nothing on the stage reads it.
+    stageCache.describe(frame.frameParams.x);
+    stageCache.describe(frame.frameParams.y);
+    stageCache.describe(frame.frameParams.w);
+    for (std::size_t i = 0; i < list.lights.size(); ++i) {
+        stageCache.describe(frame.lightColor[i]);
+        stageCache.describe(frame.lightPosition[i]);
+        stageCache.describe(frame.lightDirection[i]);
+        stageCache.describe(frame.lightCone[i]);
+    }
+    const scene::Background& background = *scene.background();
+    stageCache.describe(background.presentationColor(time));
+    stageCache.describe(background.texture.get());
+    bool readsDepthRange = false;
+    for (std::uint32_t index : stage) {
+        const DrawItem& item = list.items[index];
+        const Resolved& r = resolved[index];
+        stageCache.describe(item.geometry->get());
+        stageCache.describe(item.element);
+        stageCache.describe(item.world);
+        stageCache.describe(item.opacity);
+        stageCache.describe(r.program);
+        stageCache.describe(r.vertexArray);
+        stageCache.describe(r.indices);
+        stageCache.describe(r.count);
+        stageCache.describe(r.baseColorTexture);
+        stageCache.describe(r.multiplyTexture);
+        stageCache.describe(r.material);
+        if (const scene::Material* m = r.material) {
+            scene::MaterialPresentation p = m->presentation(time);
+            stageCache.describe(p.baseColor);
+            stageCache.describe(p.emissive);
+            stageCache.describe(p.metallic);
+            stageCache.describe(p.roughness);
+            stageCache.describe(p.multiplyColor);
+            stageCache.describe(p.multiplyIntensity);
+            stageCache.describe(m->multiply().contentsTransform);
+            stageCache.describe(m->alphaMode());
+            stageCache.describe(m->isDoubleSided());
+            readsDepthRange = readsDepthRange || m->look() == scene::MaterialLook::depthColor;
+        }
+    }
+    if (readsDepthRange) stageCache.describe(frame.depthRange);
+}
+
+// Draws the stage without shadows into the kept picture.
+bool Renderer::Impl::buildStagePicture(const scene::Scene& scene, const PixelRect& viewport,
+                                       double time) {
+    if (!stageCache.ensure(viewport.width, viewport.height)) return false;
+    FrameUniforms unshadowed = frame;
+    unshadowed.shadowParams = glm::vec4(-1.0f, 0.0f, 0.0f, 0.0f);
+    uploadFrame(unshadowed);
+    const PixelRect local{0, 0, viewport.width, viewport.height};
+    glBindFramebuffer(GL_FRAMEBUFFER, stageCache.framebuffer());
+    glViewport(0, 0, local.width, local.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, local.width, local.height);
+    scene::Color background = scene.background()->presentationColor(time);
+    glClearColor(background.r, background.g, background.b, background.a);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (scene.background()->texture) drawBackground(*scene.background(), local);
+    glBindBufferBase(GL_UNIFORM_BUFFER, ProgramCache::kFrameBinding, frameUniforms.get());
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, noShadow.get());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    drawItems(stage);
+    stageCache.didBuild();
+    return true;
 }
 
 // Blends the resolved scene over the caller's framebuffer; the picture's colours are
@@ -596,6 +779,10 @@ void Renderer::prepare(const std::vector<scene::NodePtr>& nodes,
 
 void Renderer::releaseUnusedResources() {
     impl_->sweep();
+}
+
+bool Renderer::lastDrawReusedStage() const {
+    return impl_->reusedStage;
 }
 
 ResourceCounts Renderer::resourceCounts() const {

@@ -42,6 +42,10 @@ struct RenderSettings {
     // Light a scene that has no lights with a light from the camera (off, as in the app's
     // scene view; tools turn it on for files without lights).
     bool autoenablesDefaultLighting = false;
+    // Keep the picture of the stage (background and opaque surfaces that cast no shadow)
+    // between frames and shade it again only where shadows fall. For software rasterisers,
+    // where the floor's fragments are most of a frame; only without multisampling.
+    bool reusesStage = false;
 };
 
 // GPU copies currently held, for tests and diagnostics.
@@ -91,6 +95,8 @@ public:
     // Drops the GPU copies of scene objects that are gone (draw does this after each frame).
     void releaseUnusedResources();
     ResourceCounts resourceCounts() const;
+    // Whether the last draw copied in the kept stage picture (see RenderSettings::reusesStage).
+    bool lastDrawReusedStage() const;
 
 private:
     struct Impl;

@@ -344,6 +344,13 @@ void main() {
 )";
 }
 
+std::string depthFragmentShader() {
+    return versionLine() + R"(
+precision mediump float;
+void main() {}
+)";
+}
+
 std::string shadowFragmentShader() {
     return versionLine() + R"(
 precision mediump float;

@@ -74,6 +74,8 @@ constexpr const char* kFrameBlockName = "FrameData";
 std::string surfaceVertexShader();
 std::string surfaceFragmentShader(const ProgramKey& key);
 std::string shadowVertexShader();
+// Depth only, after the surface vertex shader (so depths match the surface program's).
+std::string depthFragmentShader();
 std::string shadowFragmentShader();
 std::string backgroundVertexShader();
 std::string backgroundFragmentShader();

@@ -35,7 +35,9 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 300 es
+// Compiled once per shading with CALC_SHADING set to its number; the mixed program branches
+// on each quad's own shading, for batches that interleave kinds.
+const char* const kFragmentShader = R"(
 precision highp float;
 in vec2 v_local;
 flat in vec4 v_shape;
@@ -53,45 +55,63 @@ float roundedBoxDistance(vec2 p, vec2 halfSize, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 
-void main() {
+vec4 shape() {
     // Shape units per pixel, from the local coordinates (smooth everywhere, unlike distances).
     float unitsPerPixel = max(0.5 * (length(dFdx(v_local)) + length(dFdy(v_local))), 1e-6);
-    if (v_shading == 0) {
-        vec2 halfSize = v_shape.xy;
-        float d = roundedBoxDistance(v_local, halfSize, v_shape.z);
-        float coverage = clamp(0.5 - d / unitsPerPixel, 0.0, 1.0);
-        float lineWidth = v_shape.w;
-        if (lineWidth > 0.0) {
-            vec2 innerHalf = halfSize - lineWidth;
-            if (innerHalf.x > 0.0 && innerHalf.y > 0.0) {
-                float inner = roundedBoxDistance(v_local, innerHalf, max(v_shape.z - lineWidth, 0.0));
-                coverage *= clamp(0.5 + inner / unitsPerPixel, 0.0, 1.0);
-            }
+    vec2 halfSize = v_shape.xy;
+    float d = roundedBoxDistance(v_local, halfSize, v_shape.z);
+    float coverage = clamp(0.5 - d / unitsPerPixel, 0.0, 1.0);
+    float lineWidth = v_shape.w;
+    if (lineWidth > 0.0) {
+        vec2 innerHalf = halfSize - lineWidth;
+        if (innerHalf.x > 0.0 && innerHalf.y > 0.0) {
+            float inner = roundedBoxDistance(v_local, innerHalf, max(v_shape.z - lineWidth, 0.0));
+            coverage *= clamp(0.5 + inner / unitsPerPixel, 0.0, 1.0);
         }
-        if (u_clipPass && coverage < 0.5) discard;
-        fragColor = v_color * coverage;
-    } else if (v_shading == 1) {
-        fragColor = texture(u_texture, v_uv) * v_color;
-    } else if (v_shading == 2) {
-        fragColor = v_color * texture(u_texture, v_uv).a;
-    } else {
-        fragColor = v_color * texture(u_texture, v_uv).r;
     }
+    if (u_clipPass && coverage < 0.5) discard;
+    return v_color * coverage;
+}
+
+vec4 shade(int shading) {
+    if (shading == 0) return shape();
+    if (shading == 1) return texture(u_texture, v_uv) * v_color;
+    if (shading == 2) return v_color * texture(u_texture, v_uv).a;
+    if (shading == 3) return v_color * texture(u_texture, v_uv).r;
+    return v_color;
+}
+
+void main() {
+#if CALC_SHADING == 5
+    fragColor = shade(v_shading);
+#else
+    // A constant: the compiler keeps only this shading's code.
+    fragColor = shade(CALC_SHADING);
+#endif
 }
 )";
 
 }  // namespace
 
 bool ViewTreeProgram::build() {
-    std::string error;
-    GlProgram program = linkProgram(kVertexShader, kFragmentShader, error);
-    if (!program) {
-        renderLog().error("View tree shader does not build: %{public}@", error);
-        return false;
+    for (int shading = 0; shading < kQuadShadingCount; ++shading) {
+        std::string fragment =
+            "#version 300 es\n#define CALC_SHADING " + std::to_string(shading) + "\n";
+        fragment += kFragmentShader;
+        std::string error;
+        GlProgram program = linkProgram(kVertexShader, fragment.c_str(), error);
+        if (!program) {
+            renderLog().error("View tree shader does not build: %{public}@", error);
+            for (Variant& variant : programs_)
+                variant = {};
+            return false;
+        }
+        Variant& variant = programs_[shading];
+        variant.viewSize = glGetUniformLocation(program.get(), "u_viewSize");
+        variant.clipPass = glGetUniformLocation(program.get(), "u_clipPass");
+        variant.texture = glGetUniformLocation(program.get(), "u_texture");
+        variant.program = std::move(program);
     }
-    viewSize_ = glGetUniformLocation(program.get(), "u_viewSize");
-    clipPass_ = glGetUniformLocation(program.get(), "u_clipPass");
-    texture_ = glGetUniformLocation(program.get(), "u_texture");
 
     vertexArray_ = GlVertexArray::create();
     vertices_ = GlBuffer::create();
@@ -114,21 +134,31 @@ bool ViewTreeProgram::build() {
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    program_ = std::move(program);
     return true;
 }
 
 void ViewTreeProgram::use(int width, int height) {
-    glUseProgram(program_.get());
-    glUniform2f(viewSize_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(texture_, 0);
-    glUniform1i(clipPass_, 0);
+    for (const Variant& variant : programs_) {
+        glUseProgram(variant.program.get());
+        glUniform2f(variant.viewSize, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(variant.texture, 0);
+        glUniform1i(variant.clipPass, 0);
+    }
+    current_ = kQuadShadingCount - 1;
     glBindVertexArray(vertexArray_.get());
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
 }
 
+void ViewTreeProgram::select(QuadShading shading) {
+    int index = std::clamp(static_cast<int>(shading), 0, kQuadShadingCount - 1);
+    if (index == current_) return;
+    glUseProgram(programs_[index].program.get());
+    current_ = index;
+}
+
 void ViewTreeProgram::setClipPass(bool on) {
-    glUniform1i(clipPass_, on ? 1 : 0);
+    select(QuadShading::shape);
+    glUniform1i(programs_[0].clipPass, on ? 1 : 0);
 }
 
 void ViewTreeProgram::upload(const std::vector<QuadVertex>& vertices) {
@@ -156,8 +186,9 @@ void ViewTreeProgram::ensureIndices(std::size_t quads) {
     indexedQuads_ = capacity;
 }
 
-void ViewTreeProgram::drawQuads(std::size_t first, std::size_t count) {
+void ViewTreeProgram::drawQuads(std::size_t first, std::size_t count, QuadShading shading) {
     if (count == 0) return;
+    select(shading);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// The one GL program the view-tree renderer draws with, and the vertex stream it reads: quads of
-// four vertices in framebuffer pixels (top-left origin). Each vertex says how its quad is
-// shaded: a solid (rounded) rectangle or stroke with analytic edge coverage, a texture with
-// premultiplied colours, or a texture's alpha or red channel as a mask of a colour. Colours are
+// The GL programs the view-tree renderer draws with, one per way of shading a quad, and the
+// vertex stream they read: quads of four vertices in framebuffer pixels (top-left origin). A
+// quad is a (rounded) rectangle or stroke with analytic edge coverage, a pixel-aligned plain
+// rectangle, a texture with premultiplied colours, or a texture's alpha or red channel as a mask
+// of a colour. A batch of one kind gets a program without branches (software rasterisers run
+// every branch for every fragment); batches that interleave kinds branch per quad. Colours are
 // premultiplied; the owner blends with (ONE, ONE_MINUS_SRC_ALPHA).
 
 #include <cstddef>
@@ -23,7 +25,13 @@ enum class QuadShading {
     alphaMask = 2,
     // Vertex colour times the texture's red channel (single-channel glyph pages).
     redMask = 3,
+    // The vertex colour alone (rectangles whose edges fall on pixel edges).
+    solid = 4,
+    // Each quad as its vertices say (batches that interleave kinds).
+    mixed = 5,
 };
+
+constexpr int kQuadShadingCount = 6;
 
 struct QuadVertex {
     // Framebuffer pixels, top-left origin, y down.
@@ -42,29 +50,36 @@ class ViewTreeProgram {
 public:
     // Compiles and links; false (logged) when the GL refuses.
     bool build();
-    bool isBuilt() const { return static_cast<bool>(program_); }
 
-    // Makes the program current with its vertex array, for a framebuffer of `width` x
-    // `height` pixels, sampling texture unit 0.
+    bool isBuilt() const { return static_cast<bool>(programs_[0].program); }
+
+    // Binds the vertex array and sets up every program for a framebuffer of `width` x
+    // `height` pixels, sampling texture unit 0. The next draw makes its program current.
     void use(int width, int height);
-    // With clip shapes on, fragments outside the shape are discarded (for stencil writes).
+    // With clip shapes on, shape fragments outside the shape are discarded (for stencil writes).
     void setClipPass(bool on);
     // Replaces the vertex stream (quads of four vertices each).
     void upload(const std::vector<QuadVertex>& vertices);
-    // Draws `count` quads of the uploaded stream starting at quad `first`.
-    void drawQuads(std::size_t first, std::size_t count);
+    // Draws `count` quads of the uploaded stream starting at quad `first`, all shaded `shading`.
+    void drawQuads(std::size_t first, std::size_t count, QuadShading shading);
 
 private:
-    void ensureIndices(std::size_t quads);
+    struct Variant {
+        GlProgram program;
+        GLint viewSize = -1;
+        GLint clipPass = -1;
+        GLint texture = -1;
+    };
 
-    GlProgram program_;
+    void ensureIndices(std::size_t quads);
+    void select(QuadShading shading);
+
+    Variant programs_[kQuadShadingCount];
+    int current_ = -1;
     GlVertexArray vertexArray_;
     GlBuffer vertices_;
     GlBuffer indices_;
     std::size_t indexedQuads_ = 0;
-    GLint viewSize_ = -1;
-    GLint clipPass_ = -1;
-    GLint texture_ = -1;
 };
 
 }  // namespace render

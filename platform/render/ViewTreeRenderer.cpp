@@ -16,6 +16,8 @@
 #include "platform/render/ImageTextureCache.h"
 #include "platform/render/RenderLog.h"
 #include "platform/render/ViewTreeProgram.h"
+#include "platform/scene/Background.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SceneView.h"
@@ -53,6 +55,11 @@ struct Bounds {
         return {toInt(std::floor(x0)), toInt(std::floor(y0)), toInt(std::ceil(x1)),
                 toInt(std::ceil(y1))};
     }
+    // Every edge on a pixel edge (within rounding of the transform).
+    bool isWhole() const {
+        auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
+        return whole(x0) && whole(y0) && whole(x1) && whole(y1);
+    }
     // Far beyond any framebuffer, but within int (views can be scaled without bound).
     static int toInt(double v) {
         return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e8, 1e8));
@@ -83,6 +90,9 @@ struct Op {
     OpKind kind = OpKind::draw;
     // draw, and the composite of an offscreen scene.
     GLuint texture = 0;
+    QuadShading shading = QuadShading::shape;
+    // Every quad of the draw covers its pixels fully: no blending needed.
+    bool opaque = false;
     std::size_t firstQuad = 0;
     std::size_t quadCount = 0;
     // scissor
@@ -99,6 +109,10 @@ struct Op {
     int internalWidth = 0;
     int internalHeight = 0;
     GLuint framebuffer = 0;
+    // The scene's picture is opaque and replaces every pixel of its box.
+    bool coversBox = false;
+    // Nothing of this draw would be seen: a later opaque scene covers it.
+    bool hidden = false;
 };
 
 struct ClipEntry {
@@ -132,7 +146,7 @@ struct ViewTreeRenderer::Impl {
     std::optional<std::size_t> appendQuad(const ui::AffineTransform& t, const ui::Rect& rect,
                                           double padX, double padY, QuadVertex base,
                                           const ui::Rect& uv);
-    void addDraw(std::size_t quad, GLuint texture);
+    void addDraw(std::size_t quad, GLuint texture, QuadShading shading, bool opaque = false);
     void setScissor(bool has, const PixelBox& box);
     PixelBox drawable() const { return hasScissor ? scissor : PixelBox{0, 0, width, height}; }
     Bounds pixelBounds(const ui::AffineTransform& t, const ui::Rect& rect) const;
@@ -150,6 +164,7 @@ struct ViewTreeRenderer::Impl {
     void applyScissor(bool has, const PixelBox& box) const;
     void applyStencil(int level) const;
     bool drawScene(const Op& op, double time);
+    void hideCoveredDraws();
 
     Renderer& scenes;
     ViewTreeProgram program;
@@ -164,6 +179,7 @@ struct ViewTreeRenderer::Impl {
     int width = 0;
     int height = 0;
     double scale = 1;
+    double frameTime = 0;
     std::vector<QuadVertex> vertices;
     std::vector<Op> ops;
     std::vector<ClipEntry> clips;
@@ -225,20 +241,25 @@ std::optional<std::size_t> ViewTreeRenderer::Impl::appendQuad(const ui::AffineTr
     return index;
 }
 
-void ViewTreeRenderer::Impl::addDraw(std::size_t quad, GLuint texture) {
+void ViewTreeRenderer::Impl::addDraw(std::size_t quad, GLuint texture, QuadShading shading,
+                                     bool opaque) {
     if (!ops.empty()) {
         Op& last = ops.back();
         bool fits = last.kind == OpKind::draw && last.firstQuad + last.quadCount == quad &&
+                    last.opaque == opaque &&
                     (last.texture == texture || texture == 0 || last.texture == 0);
         if (fits) {
             ++last.quadCount;
             if (texture) last.texture = texture;
+            if (last.shading != shading) last.shading = QuadShading::mixed;
             return;
         }
     }
     Op op;
     op.kind = OpKind::draw;
     op.texture = texture;
+    op.shading = shading;
+    op.opaque = opaque;
     op.firstQuad = quad;
     op.quadCount = 1;
     ops.push_back(std::move(op));
@@ -261,8 +282,18 @@ void ViewTreeRenderer::Impl::fillOrStroke(const ui::AffineTransform& t, const ui
     base.g = c.g;
     base.b = c.b;
     base.a = c.a;
+    // Plain rectangles on whole pixels have no edge to smooth: the cheapest shading does.
+    if (lineWidth <= 0 && radius <= 0 && isAxisAligned(t) && pixelBounds(t, rect).isWhole()) {
+        base.shading = static_cast<float>(QuadShading::solid);
+        if (auto quad = appendQuad(t, rect, 0, 0, base, {})) {
+            addDraw(*quad, 0, QuadShading::solid, c.a >= 1);
+        }
+        return;
+    }
     base.shading = static_cast<float>(QuadShading::shape);
-    if (auto quad = appendQuad(t, rect, 1.5 / unitsX, 1.5 / unitsY, base, {})) addDraw(*quad, 0);
+    if (auto quad = appendQuad(t, rect, 1.5 / unitsX, 1.5 / unitsY, base, {})) {
+        addDraw(*quad, 0, QuadShading::shape);
+    }
 }
 
 void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
@@ -280,6 +311,7 @@ void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
         base.shading = static_cast<float>(QuadShading::texture);
     }
     if (c.a <= 0) return;
+    const auto shading = static_cast<QuadShading>(static_cast<int>(base.shading));
     base.r = c.r;
     base.g = c.g;
     base.b = c.b;
@@ -295,7 +327,7 @@ void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
         vertices.resize(vertices.size() - 4);
         return;
     }
-    addDraw(*quad, texture);
+    addDraw(*quad, texture, shading);
 }
 
 void ViewTreeRenderer::Impl::glyphs(const ui::GlyphsCommand& command, ui::GlyphAtlas* atlas) {
@@ -315,7 +347,7 @@ void ViewTreeRenderer::Impl::glyphs(const ui::GlyphsCommand& command, ui::GlyphA
         double pw = page.width, ph = page.height;
         ui::Rect uv(q.x / pw, q.y / ph, q.width / pw, q.height / ph);
         auto quad = appendQuad(command.transform, q.dest, 0, 0, base, uv);
-        if (quad) addDraw(*quad, atlasPages.texture(q.page));
+        if (quad) addDraw(*quad, atlasPages.texture(q.page), QuadShading::redMask);
     }
 }
 
@@ -446,6 +478,10 @@ void ViewTreeRenderer::Impl::viewContent(const ui::ViewContentCommand& command) 
     op.pointOfView = std::move(pointOfView);
     op.autoenablesDefaultLighting = view->autoenablesDefaultLighting();
     op.alpha = std::min(command.alpha, 1.0f);
+    const scene::Background& background = *op.scene->background();
+    op.coversBox = op.alpha >= 1 && !background.texture &&
+                   background.presentationColor(frameTime).a >= 1 && stencilLevel == 0 &&
+                   (!hasScissor || scissor.contains(box));
     // The scene renderer replaces its viewport by a blit, which neither the stencil test nor a
     // scissor box limits: clipped content goes through a texture like reduced-resolution
     // content does.
@@ -559,6 +595,31 @@ bool ViewTreeRenderer::Impl::drawScene(const Op& op, double time) {
     return ok;
 }
 
+// Software rasterisers pay for every fragment: full-screen backgrounds under an opaque 3D view
+// are skipped.
+void ViewTreeRenderer::Impl::hideCoveredDraws() {
+    for (std::size_t s = 0; s < ops.size(); ++s) {
+        if (ops[s].kind != OpKind::scene || !ops[s].coversBox) continue;
+        const PixelBox cover = ops[s].box;
+        for (std::size_t d = 0; d < s; ++d) {
+            Op& op = ops[d];
+            if (op.kind != OpKind::draw || op.hidden) continue;
+            bool inside = true;
+            for (std::size_t q = op.firstQuad; inside && q < op.firstQuad + op.quadCount; ++q) {
+                for (int k = 0; k < 4; ++k) {
+                    const QuadVertex& v = vertices[q * 4 + static_cast<std::size_t>(k)];
+                    if (v.x < static_cast<float>(cover.x0) || v.x > static_cast<float>(cover.x1) ||
+                        v.y < static_cast<float>(cover.y0) || v.y > static_cast<float>(cover.y1)) {
+                        inside = false;
+                        break;
+                    }
+                }
+            }
+            op.hidden = inside;
+        }
+    }
+}
+
 bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, double time) {
     stats = {};
     if (w <= 0 || h <= 0) {
@@ -584,6 +645,7 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &savedRead);
     width = w;
     height = h;
+    frameTime = time;
     scale = list.scale > 0 ? list.scale : 1;
     vertices.clear();
     ops.clear();
@@ -594,7 +656,7 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
 
     if (list.atlas) atlasPages.sync(*list.atlas);
     record(list);
-
+    hideCoveredDraws();
     applyState();
     program.upload(vertices);
     glDisable(GL_SCISSOR_TEST);
@@ -611,8 +673,11 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
     for (const Op& op : ops) {
         switch (op.kind) {
             case OpKind::draw:
+                if (op.hidden) break;
                 glBindTexture(GL_TEXTURE_2D, op.texture);
-                program.drawQuads(op.firstQuad, op.quadCount);
+                if (op.opaque) glDisable(GL_BLEND);
+                program.drawQuads(op.firstQuad, op.quadCount, op.shading);
+                if (op.opaque) glEnable(GL_BLEND);
                 ++stats.drawCalls;
                 stats.quads += op.quadCount;
                 break;
@@ -630,7 +695,7 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
                 glStencilOp(GL_KEEP, GL_KEEP, push ? GL_INCR : GL_DECR);
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                 program.setClipPass(true);
-                program.drawQuads(op.firstQuad, 1);
+                program.drawQuads(op.firstQuad, 1, QuadShading::shape);
                 ++stats.drawCalls;
                 program.setClipPass(false);
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -645,7 +710,9 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
                 applyStencil(level);
                 if (!op.direct) {
                     glBindTexture(GL_TEXTURE_2D, op.texture);
-                    program.drawQuads(op.firstQuad, 1);
+                    if (op.coversBox) glDisable(GL_BLEND);
+                    program.drawQuads(op.firstQuad, 1, QuadShading::texture);
+                    if (op.coversBox) glEnable(GL_BLEND);
                     ++stats.drawCalls;
                     ++stats.quads;
                 }

@@ -435,6 +435,36 @@ TEST_F(ViewTreeWindowTest, TranslucentSceneViewBlends) {
     }
 }
 
+// Software rasterisers pay for every fragment: what an opaque 3D view covers is not drawn.
+TEST_F(ViewTreeWindowTest, OnlyAnOpaqueSceneHidesWhatIsUnderIt) {
+    auto content = scene::Scene::make();
+    content->rootNode()->addChildNode(orthographicCamera());
+    auto backdrop = std::make_shared<ui::View>(ui::Rect(0, 0, 96, 64));
+    backdrop->setBackgroundColor(kBlue);
+    window->addSubview(backdrop);
+    auto sceneView = std::make_shared<ui::SceneView>(ui::Rect(0, 0, 96, 64));
+    sceneView->setScene(content);
+    window->addSubview(sceneView);
+    auto badge = std::make_shared<ui::View>(ui::Rect(8, 8, 16, 16));
+    badge->setBackgroundColor(kRed);
+    window->addSubview(badge);
+    views->setSceneResolutionScale(0.5);
+
+    content->background()->color = {0, 1, 0, 1};
+    auto opaque = drawWindow();
+    const std::size_t opaqueCalls = views->lastFrameStats().drawCalls;
+    content->background()->color = {0, 1, 0, 0.5f};
+    auto translucent = drawWindow();
+    const std::size_t translucentCalls = views->lastFrameStats().drawCalls;
+
+    EXPECT_TRUE(near(pixel(opaque, 60, 40), kGreen, 4)) << pixel(opaque, 60, 40);
+    EXPECT_TRUE(near(pixel(opaque, 16, 16), kRed)) << pixel(opaque, 16, 16);
+    Rgba mixed = pixel(translucent, 60, 40);
+    EXPECT_GT(mixed.b, 100) << "the backdrop shows through: " << mixed;
+    EXPECT_GT(mixed.g, 100) << mixed;
+    EXPECT_EQ(opaqueCalls + 1, translucentCalls) << "the covered backdrop is skipped";
+}
+
 TEST_F(ViewTreeWindowTest, SceneViewWithoutCameraDrawsNothing) {
     auto content = scene::Scene::make();
     content->background()->color = {0, 1, 0, 1};

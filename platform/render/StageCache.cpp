@@ -1,0 +1,145 @@
+#include "platform/render/StageCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/RenderLog.h"
+
+namespace render {
+
+StageCache::Use StageCache::decide() {
+    Use use = Use::none;
+    if (hasPicture_ && next_ == pictured_) {
+        use = Use::reuse;
+    } else if (next_ == last_) {
+        use = Use::build;
+    }
+    last_.swap(next_);
+    return use;
+}
+
+bool StageCache::ensure(int width, int height) {
+    if (framebuffer_ && width == width_ && height == height_) return true;
+    invalidate();
+    GlTexture color = GlTexture::create();
+    glBindTexture(GL_TEXTURE_2D, color.get());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GlRenderbuffer depth = GlRenderbuffer::create();
+    glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    GlFramebuffer framebuffer = GlFramebuffer::create();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.get(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        renderLog().error("Stage picture of %dx%d is incomplete", width, height);
+        return false;
+    }
+    color_ = std::move(color);
+    depth_ = std::move(depth);
+    framebuffer_ = std::move(framebuffer);
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+void StageCache::didBuild() {
+    pictured_ = last_;
+    hasPicture_ = true;
+}
+
+void StageCache::invalidate() {
+    hasPicture_ = false;
+    pictured_.clear();
+}
+
+namespace {
+
+// A half-space n.p + d >= 0.
+using Plane = glm::dvec4;
+
+// Where the light's clip volume meets the receivers' box: the corners of the convex solid both
+// bound, found as the meeting points of every three of their faces that lie inside all faces.
+std::vector<glm::dvec3> meetingCorners(const glm::mat4& lightViewProjection,
+                                       const scene::BoundingBox& box) {
+    const glm::dmat4 m(lightViewProjection);
+    auto row = [&](int i) { return glm::dvec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    std::vector<Plane> planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                 row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    const glm::dvec3 lo(box.min), hi(box.max);
+    for (int axis = 0; axis < 3; ++axis) {
+        Plane low(0.0), high(0.0);
+        low[axis] = 1.0;
+        low.w = -lo[axis];
+        high[axis] = -1.0;
+        high.w = hi[axis];
+        planes.push_back(low);
+        planes.push_back(high);
+    }
+    const double extent = std::max(glm::length(hi - lo), 1.0);
+    std::vector<glm::dvec3> corners;
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        for (std::size_t j = i + 1; j < planes.size(); ++j) {
+            for (std::size_t k = j + 1; k < planes.size(); ++k) {
+                glm::dvec3 a(planes[i]), b(planes[j]), c(planes[k]);
+                glm::dvec3 bc = glm::cross(b, c);
+                double det = glm::dot(a, bc);
+                if (std::abs(det) < 1e-12 * glm::length(a) * glm::length(bc) + 1e-300) continue;
+                glm::dvec3 p = (-planes[i].w * bc - planes[j].w * glm::cross(c, a) -
+                                planes[k].w * glm::cross(a, b)) /
+                               det;
+                bool inside = true;
+                for (const Plane& plane : planes) {
+                    double n = glm::length(glm::dvec3(plane));
+                    if (glm::dot(glm::dvec3(plane), p) + plane.w < -1e-5 * n * extent) {
+                        inside = false;
+                        break;
+                    }
+                }
+                if (inside) corners.push_back(p);
+            }
+        }
+    }
+    return corners;
+}
+
+}  // namespace
+
+std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
+                                         const scene::BoundingBox& receivers,
+                                         const glm::mat4& viewProjection,
+                                         const PixelRect& viewport) {
+    if (receivers.isEmpty || viewport.isEmpty()) return std::nullopt;
+    // Lookups outside the light's clip volume answer "lit", so shadows stay inside it.
+    const std::vector<glm::dvec3> corners = meetingCorners(lightViewProjection, receivers);
+    if (corners.empty()) return std::nullopt;
+
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    const glm::dmat4 toClip(viewProjection);
+    for (const glm::dvec3& corner : corners) {
+        glm::dvec4 clip = toClip * glm::dvec4(corner, 1.0);
+        if (!(clip.w > 1e-6)) return viewport;
+        double x = (clip.x / clip.w * 0.5 + 0.5) * viewport.width;
+        double y = (clip.y / clip.w * 0.5 + 0.5) * viewport.height;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    constexpr double kMargin = 2.0;
+    auto clampTo = [](double v, int limit) {
+        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit)));
+    };
+    int left = clampTo(std::floor(x0 - kMargin), viewport.width);
+    int bottom = clampTo(std::floor(y0 - kMargin), viewport.height);
+    int right = clampTo(std::ceil(x1 + kMargin), viewport.width);
+    int top = clampTo(std::ceil(y1 + kMargin), viewport.height);
+    if (right <= left || top <= bottom) return std::nullopt;
+    return PixelRect{viewport.x + left, viewport.y + bottom, right - left, top - bottom};
+}
+
+}  // namespace render
