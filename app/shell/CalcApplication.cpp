@@ -84,6 +84,8 @@ nlohmann::json CalcApplication::stateDump() const {
     const auto& keypad = controller_->keypad();
     dump["keypadVisible"] =
         keypad && keypad->superview() && !keypad->isHidden() && keypad->alpha() > 0.01;
+    dump["stage"] = primary ? stageState(*primary) : nlohmann::json(nullptr);
+    dump["keypad"] = keypadState(keypad.get());
     const auto& record = controller_->persistentState();
     nlohmann::json persistent = nullptr;
     if (record) {

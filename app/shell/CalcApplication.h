@@ -2,9 +2,9 @@
 
 // The calculator as a program for the hosts: it puts the main controller at the root of a
 // navigation container in the host's window, passes the host's lifecycle on, and describes the
-// app's state for scripted checks (which state is current, the theme, what the readout and the
-// 3D row show, the stored app record, the tutorial, the sounds played). Optionally it reports
-// how long start-up took.
+// app's state for scripted checks (which state is current, the theme, what the readout, the 3D
+// row and the stage show, the keypad's separator key, the stored app record, the tutorial, the
+// sounds played). Optionally it reports how long start-up took.
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,12 @@
 #include "app/shell/StateDump.h"
 
+#include <algorithm>
+#include <limits>
+#include <numbers>
+
 #include "app/display/PrimaryView.h"
 #include "app/engine/Node.h"
+#include "app/keypad/KeypadView.h"
 #include "app/keypad/ReadoutView.h"
 
 namespace calc {
@@ -18,6 +23,63 @@ std::string itemText(const DisplayItem& item) {
         }
     }
     return item.lbl() ? item.lbl()->text() : std::string();
+}
+
+double degrees(float radians) {
+    return static_cast<double>(radians) * 180.0 / std::numbers::pi;
+}
+
+bool isReadoutVisible(const PrimaryView& primaryView) {
+    const auto& readout = primaryView.readout();
+    return readout && readout->superview() && !readout->isHidden() && readout->alpha() > 0.01;
+}
+
+nlohmann::json camera(const PrimaryView& primaryView) {
+    const scene::NodePtr& content = primaryView.rotatingContent();
+    if (!content) return nullptr;
+    const glm::vec3 angles = content->presentation().eulerAngles();
+    return {{"xAngleDegrees", degrees(angles.x)}, {"yAngleDegrees", degrees(angles.y)}};
+}
+
+// The model's bounds as drawn, projected through the stage's camera into window points.
+nlohmann::json screenFrame(const PrimaryView& primaryView, const scene::Node& model) {
+    const scene::BoundingBox box = model.boundingBox();
+    if (box.isEmpty) return nullptr;
+    const glm::mat4 world = model.presentationWorldTransform();
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = minX;
+    double maxX = -minX;
+    double maxY = -minX;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local{(corner & 1) ? box.max.x : box.min.x,
+                              (corner & 2) ? box.max.y : box.min.y,
+                              (corner & 4) ? box.max.z : box.min.z};
+        const glm::vec3 onScreen = primaryView.projectPoint(glm::vec3(world * glm::vec4(local, 1)));
+        minX = std::min(minX, static_cast<double>(onScreen.x));
+        maxX = std::max(maxX, static_cast<double>(onScreen.x));
+        minY = std::min(minY, static_cast<double>(onScreen.y));
+        maxY = std::max(maxY, static_cast<double>(onScreen.y));
+    }
+    const ui::Rect frame =
+        primaryView.convert(ui::Rect(minX, minY, maxX - minX, maxY - minY), nullptr);
+    return {{"x", frame.minX()},
+            {"y", frame.minY()},
+            {"width", frame.width()},
+            {"height", frame.height()}};
+}
+
+nlohmann::json characters(const PrimaryView& primaryView, const Char3DSequence& row) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const Char3DPtr& character : row.chars()) {
+        nlohmann::json entry;
+        entry["text"] = character->value();
+        const CharacterModelPtr& model = character->node();
+        entry["model"] = model && model->unitNode() ? model->unitNode()->name() : "";
+        entry["animationKeys"] = model ? model->animationKeys() : std::vector<std::string>{};
+        entry["screenFrame"] = model ? screenFrame(primaryView, *model) : nullptr;
+        out.push_back(std::move(entry));
+    }
+    return out;
 }
 
 }  // namespace
@@ -42,6 +104,30 @@ std::string rowText(const PrimaryView& primaryView) {
     const auto& group = primaryView.group();
     if (!group || !group->charSequence()) return {};
     return group->charSequence()->renderedValue();
+}
+
+nlohmann::json stageState(const PrimaryView& primaryView) {
+    nlohmann::json stage;
+    stage["readoutVisible"] = isReadoutVisible(primaryView);
+    stage["camera"] = camera(primaryView);
+    const PrimaryGroupPtr& group = primaryView.group();
+    stage["maxWidth"] = group ? nlohmann::json(group->maxWidth()) : nlohmann::json(nullptr);
+    const Char3DSequence* row = group ? group->charSequence().get() : nullptr;
+    stage["rowWidth"] = row ? nlohmann::json(row->totalWidth()) : nlohmann::json(nullptr);
+    stage["rowScale"] = row ? nlohmann::json(row->presentation().scale.x) : nlohmann::json(nullptr);
+    stage["characters"] = row ? characters(primaryView, *row) : nlohmann::json::array();
+    return stage;
+}
+
+nlohmann::json keypadState(const KeypadView* keypad) {
+    if (!keypad) return nullptr;
+    nlohmann::json separator = nullptr;
+    for (const auto& button : keypad->buttons()) {
+        if (button->action() != KeypadAction::decimalSeparator) continue;
+        const auto& image = button->imageView() ? button->imageView()->image() : nullptr;
+        if (image) separator = image->name();
+    }
+    return {{"separatorPicture", separator}};
 }
 
 std::string outOfRangeText(const PrimaryView& primaryView) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // What the running app shows, as JSON for scripted checks: the readout tape item by item, the
-// row of 3D characters and the out-of-range message. It only reads the views it is given.
+// row of 3D characters and the out-of-range message, the stage (its turn, the row's fit and
+// where each character stands on the screen) and the keypad's separator key. It only reads the
+// views and nodes it is given; the numbers are theirs, not worked out again here.
 
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 
 namespace calc {
 
+class KeypadView;
 class PrimaryView;
 class Readout;
 
@@ -21,5 +24,19 @@ nlohmann::json readoutItems(const Readout* readout);
 std::string rowText(const PrimaryView& primaryView);
 // The out-of-range message while it is shown, else empty.
 std::string outOfRangeText(const PrimaryView& primaryView);
+
+// The stage as drawn now:
+//   "readoutVisible"  the readout tape is in the view, not hidden and not transparent;
+//   "camera"          {"xAngleDegrees", "yAngleDegrees"}: the rotating content's turn (null
+//                     without one);
+//   "maxWidth"        the current group's room for a row (null without a group);
+//   "rowWidth", "rowScale"  the current row's width in its own units and its drawn scale (null
+//                     without a row), so rowWidth × rowScale is its width on the stage;
+//   "characters"      the row left to right: {"text", "model" (the shown model's node name),
+//                     "animationKeys" (on the character's model), "screenFrame" {"x", "y",
+//                     "width", "height"} (its bounds projected to window points)}.
+nlohmann::json stageState(const PrimaryView& primaryView);
+// {"separatorPicture": the picture name of the decimal separator key}; null without a keypad.
+nlohmann::json keypadState(const KeypadView* keypad);
 
 }  // namespace calc

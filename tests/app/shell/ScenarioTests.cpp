@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -45,10 +46,15 @@ std::string record(bool isFirstRun, bool sound, bool hasEditedNumber, int sessio
     return *state.encode();
 }
 
+// A small screen at one pixel per point: many frames for little time, where only the state
+// matters.
+constexpr ui::Size kSmallScreen{320, 568};
+const std::vector<std::string> kSmallScreenArgs = {"--size", "320x568", "--scale", "1"};
+
 // The centre of a keypad key on the screen, from the keypad's place and its even grid.
 ui::Point keyCenter(std::optional<int> digit, std::optional<Operator> op,
-                    std::optional<KeypadAction> action = std::nullopt) {
-    const ui::Rect pad = KeypadView::frameIn(ui::Rect(0, 0, kScreen.width, kScreen.height));
+                    std::optional<KeypadAction> action = std::nullopt, ui::Size screen = kScreen) {
+    const ui::Rect pad = KeypadView::frameIn(ui::Rect(0, 0, screen.width, screen.height));
     const auto keys = KeypadView::layout(".");
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].digit != digit || keys[i].op != op || keys[i].action != action) continue;
@@ -61,10 +67,28 @@ ui::Point keyCenter(std::optional<int> digit, std::optional<Operator> op,
     return {};
 }
 
-std::string tapAt(ui::Point p) {
+// A script line for one finger: "tap", "down", "move" or "up" at `p`.
+std::string touchAt(const char* command, ui::Point p) {
     std::ostringstream line;
-    line << "tap " << std::lround(p.x) << " " << std::lround(p.y) << "\n";
+    line << command << " " << std::lround(p.x) << " " << std::lround(p.y) << "\n";
     return line.str();
+}
+
+std::string tapAt(ui::Point p) {
+    return touchAt("tap", p);
+}
+
+// The texts of a dump's 3D characters, left to right.
+std::vector<std::string> characterTexts(const nlohmann::json& characters) {
+    std::vector<std::string> texts;
+    for (const auto& character : characters)
+        texts.push_back(character.value("text", ""));
+    return texts;
+}
+
+ui::Point frameCenter(const nlohmann::json& frame) {
+    return {frame["x"].get<double>() + frame["width"].get<double>() / 2,
+            frame["y"].get<double>() + frame["height"].get<double>() / 2};
 }
 
 class Scenarios : public ::testing::Test {
@@ -78,19 +102,22 @@ protected:
     }
 
     // Runs the program on the script; answers its exit status. Its standard error is kept.
+    // `locale` replaces the tests' own CALC_LOCALE when given.
     int run(const std::string& script, const char* program = CALC_PROGRAM,
-            std::vector<std::string> extraArgs = {}) {
+            std::vector<std::string> extraArgs = {}, const std::string& locale = {}) {
         const auto scriptPath = writeScript(script);
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
-            if (entry.starts_with("CALC_CONFIG_DIR=") || entry.starts_with("CALC_LOG_LEVEL=")) {
+            if (entry.starts_with("CALC_CONFIG_DIR=") || entry.starts_with("CALC_LOG_LEVEL=") ||
+                (!locale.empty() && entry.starts_with("CALC_LOCALE="))) {
                 continue;
             }
             env.push_back(std::move(entry));
         }
         env.push_back("CALC_CONFIG_DIR=" + (folder_ / "config").string());
         env.push_back("CALC_LOG_LEVEL=notice");
+        if (!locale.empty()) env.push_back("CALC_LOCALE=" + locale);
         std::vector<std::string> args = {program, "--headless", "--script", scriptPath.string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
@@ -224,8 +251,7 @@ TEST_F(Scenarios, OutOfRangeResultsShowTheirMessages) {
         script += "key Escape\ntype 999999999999999+1=\nwait 0.3\n" +
                   dumpCommand("big" + std::to_string(i) + ".json");
     }
-    // Small and at one pixel per point: many frames, and only the state matters here.
-    ASSERT_EQ(run(script, CALC_PROGRAM, {"--size", "320x568", "--scale", "1"}), 0) << stderr_;
+    ASSERT_EQ(run(script, CALC_PROGRAM, kSmallScreenArgs), 0) << stderr_;
     EXPECT_EQ(dump("nan.json")["outOfRangeText"], "Not a number");
     const char* expected[] = {"WHOA, THAT'S BIG", "TOO MANY DIGITS", "THAT WON'T FIT ON STAGE"};
     for (int i = 0; i < 3; ++i) {
@@ -344,6 +370,193 @@ TEST_F(Scenarios, PreviewShowsOneThemeWiredToACalculator) {
     EXPECT_EQ(preview["themeId"], "opal");
     EXPECT_EQ(preview["readout"], nlohmann::json({"6", "*", "7", "="}));
     EXPECT_EQ(preview["row"], "42");
+}
+
+// A tap on one 3D character pops that character alone and plays the tap sound; a tap on the
+// empty stage below the row does nothing. Where the characters stand comes from a first run of
+// the same script: the clock is virtual, so the second run puts them in the same places.
+TEST_F(Scenarios, TapOnACharacterPopsThatCharacterOnly) {
+    seed(record(false, true, true));
+    const std::string typed = "wait 1.5\ntype 123\nwait 1\n";
+    ASSERT_EQ(run(typed + dumpCommand("placed.json"), CALC_PROGRAM, kSmallScreenArgs), 0)
+        << stderr_;
+    const auto placed = dump("placed.json")["stage"]["characters"];
+    ASSERT_EQ(characterTexts(placed), (std::vector<std::string>{"1", "2", "3"}));
+    double rowBottom = 0;
+    for (const auto& character : placed) {
+        const auto& frame = character["screenFrame"];
+        rowBottom = std::max(rowBottom, frame["y"].get<double>() + frame["height"].get<double>());
+    }
+    const double keypadTop =
+        KeypadView::frameIn(ui::Rect(0, 0, kSmallScreen.width, kSmallScreen.height)).minY();
+    ASSERT_LT(rowBottom, keypadTop);
+    const ui::Point emptyStage{kSmallScreen.width / 2, (rowBottom + keypadTop) / 2};
+
+    seed(record(false, true, true));
+    std::string script = typed + dumpCommand("typed.json");
+    script += tapAt(emptyStage) + "wait 0.1\n" + dumpCommand("missed.json");
+    script += tapAt(frameCenter(placed[1]["screenFrame"])) + "wait 0.1\n";
+    script += dumpCommand("popped.json");
+    ASSERT_EQ(run(script, CALC_PROGRAM, kSmallScreenArgs), 0) << stderr_;
+
+    auto missed = dump("missed.json");
+    for (const auto& character : missed["stage"]["characters"]) {
+        EXPECT_EQ(character["animationKeys"], nlohmann::json::array()) << character["text"];
+    }
+    EXPECT_EQ(missed["sounds"], nlohmann::json::array());
+    auto popped = dump("popped.json");
+    const auto& characters = popped["stage"]["characters"];
+    ASSERT_EQ(characterTexts(characters), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(characters[0]["animationKeys"], nlohmann::json::array());
+    EXPECT_EQ(characters[1]["animationKeys"], nlohmann::json({"pop"}));
+    EXPECT_EQ(characters[2]["animationKeys"], nlohmann::json::array());
+    EXPECT_EQ(popped["sounds"], nlohmann::json({"numberTapped"}));
+    EXPECT_EQ(popped["row"], "123");
+}
+
+// A drag tilts the stage (damped beyond 100 points down or 200 across, and limited) for as long
+// as the finger stays; once it lifts, the stage springs back.
+TEST_F(Scenarios, DraggingTheStageTurnsItUntilReleased) {
+    struct Drag {
+        double dx, dy;
+        double xDegrees, yDegrees;
+    };
+    const Drag drags[] = {
+        {0, 1000, 20, 0},      // 100 × (log10(10) + 1) points count
+        {0, 150, 11.7609, 0},  // 100 × (log10(1.5) + 1)
+        {1000, 0, 0, 15},      // 200 × (log10(5) + 1) = 339.8, limited to 150
+        {0, -3000, -23, 0},    // limited to 230
+    };
+    const ui::Rect pad =
+        KeypadView::frameIn(ui::Rect(0, 0, kSmallScreen.width, kSmallScreen.height));
+    const ui::Point start{kSmallScreen.width / 2, pad.minY() / 2};
+    seed(record(false, true, true));
+    std::string script = "wait 1.5\n";
+    for (std::size_t i = 0; i < std::size(drags); ++i) {
+        const Drag& drag = drags[i];
+        // The drag is recognized after 10 points; its first step goes 20 the same way.
+        const double length = std::hypot(drag.dx, drag.dy);
+        const ui::Point first{start.x + 20 * drag.dx / length, start.y + 20 * drag.dy / length};
+        const ui::Point end{start.x + drag.dx, start.y + drag.dy};
+        script += touchAt("down", start) + touchAt("move", first) + touchAt("move", end);
+        script += "wait 0.1\n" + dumpCommand("held" + std::to_string(i) + ".json");
+        script += touchAt("up", end) + "wait 1.5\n";
+        script += dumpCommand("released" + std::to_string(i) + ".json");
+    }
+    ASSERT_EQ(run(script, CALC_PROGRAM, kSmallScreenArgs), 0) << stderr_;
+
+    for (std::size_t i = 0; i < std::size(drags); ++i) {
+        SCOPED_TRACE(i);
+        auto held = dump("held" + std::to_string(i) + ".json")["stage"]["camera"];
+        ASSERT_TRUE(held.is_object()) << held;
+        EXPECT_NEAR(held["xAngleDegrees"].get<double>(), drags[i].xDegrees, 1e-3);
+        EXPECT_NEAR(held["yAngleDegrees"].get<double>(), drags[i].yDegrees, 1e-3);
+        auto released = dump("released" + std::to_string(i) + ".json")["stage"]["camera"];
+        EXPECT_NEAR(released["xAngleDegrees"].get<double>(), 0, 0.01);
+        EXPECT_NEAR(released["yAngleDegrees"].get<double>(), 0, 0.01);
+    }
+}
+
+// A row too wide for the stage is scaled down to fill the stage's room exactly; one that fits
+// keeps the scale the lone zero has.
+TEST_F(Scenarios, LongNumberIsScaledToFitTheStageExactly) {
+    seed(record(false, true, true));
+    std::string script = "wait 1.5\n" + dumpCommand("zero.json");
+    script += "type 7\nwait 1\n" + dumpCommand("short.json");
+    script += "key Escape\ntype 123456789012345\nwait 1\n" + dumpCommand("long.json");
+    ASSERT_EQ(run(script, CALC_PROGRAM, kSmallScreenArgs), 0) << stderr_;
+
+    auto zero = dump("zero.json")["stage"];
+    ASSERT_TRUE(zero["rowScale"].is_number()) << zero;
+    const double fullScale = zero["rowScale"].get<double>();
+
+    auto shortRow = dump("short.json");
+    EXPECT_EQ(shortRow["row"], "7");
+    auto stage = shortRow["stage"];
+    EXPECT_NEAR(stage["rowScale"].get<double>(), fullScale, 1e-6 * fullScale);
+    EXPECT_LT(stage["rowWidth"].get<double>() * stage["rowScale"].get<double>(),
+              stage["maxWidth"].get<double>());
+
+    auto longRow = dump("long.json");
+    EXPECT_EQ(longRow["row"], "123,456,789,012,345");
+    stage = longRow["stage"];
+    const double maxWidth = stage["maxWidth"].get<double>();
+    const double width = stage["rowWidth"].get<double>();
+    EXPECT_GT(width * fullScale, maxWidth);
+    EXPECT_NEAR(width * stage["rowScale"].get<double>(), maxWidth, 1e-5 * maxWidth);
+}
+
+// The readout tape stays out of sight while the expression is a lone zero (either sign) and
+// shows as soon as there is more to read.
+TEST_F(Scenarios, LoneZeroHidesTheReadout) {
+    struct Step {
+        std::string keys;
+        nlohmann::json readout;
+        bool isVisible;
+    };
+    const std::vector<Step> steps = {
+        {"", {"0"}, false},
+        {"type 0\n", {"0"}, false},
+        {"key - option\n", {"-0"}, false},
+        {"type 5\n", {"-5"}, true},
+        {"key Escape\n", {"0"}, false},
+        {"type 0=\n", {"0", "="}, true},
+    };
+    seed(record(false, true, true));
+    std::string script = "wait 1.5\n";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        script += steps[i].keys + "wait 0.3\n" + dumpCommand("step" + std::to_string(i) + ".json");
+    }
+    ASSERT_EQ(run(script, CALC_PROGRAM, kSmallScreenArgs), 0) << stderr_;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].keys);
+        auto step = dump("step" + std::to_string(i) + ".json");
+        EXPECT_EQ(step["readout"], steps[i].readout);
+        EXPECT_EQ(step["stage"]["readoutVisible"], steps[i].isVisible);
+    }
+}
+
+// The locale decides the separator key's picture and how numbers are written, on the readout
+// and in the 3D row, whose separators use the models of their own characters.
+TEST_F(Scenarios, LocaleDecidesTheSeparators) {
+    struct Case {
+        const char* locale;
+        const char* picture;
+        const char* number;
+        std::vector<std::string> characters;
+    };
+    const Case cases[] = {
+        {"en_US", "button-period", "1,234.5", {"1", ",", "2", "3", "4", ".", "5"}},
+        {"de_DE", "button-comma", "1.234,5", {"1", ".", "2", "3", "4", ",", "5"}},
+    };
+    auto key = [](std::optional<int> digit, std::optional<KeypadAction> action = std::nullopt) {
+        return tapAt(keyCenter(digit, std::nullopt, action, kSmallScreen)) + "wait 0.1\n";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        seed(record(false, true, true));
+        std::string script = "wait 1.5\n" + key(1) + key(2) + key(3) + key(4);
+        script += key(std::nullopt, KeypadAction::decimalSeparator) + key(5);
+        script += "wait 1\n" + dumpCommand("typed.json");
+        script += key(std::nullopt, KeypadAction::equals) + "wait 1\n" + dumpCommand("result.json");
+        ASSERT_EQ(run(script, CALC_PROGRAM, kSmallScreenArgs, c.locale), 0) << stderr_;
+
+        auto typed = dump("typed.json");
+        EXPECT_EQ(typed["keypad"]["separatorPicture"], c.picture);
+        EXPECT_EQ(typed["readout"], nlohmann::json({c.number}));
+        EXPECT_EQ(typed["row"], c.number);
+        const auto& characters = typed["stage"]["characters"];
+        EXPECT_EQ(characterTexts(characters), c.characters);
+        for (const auto& character : characters) {
+            const std::string text = character["text"];
+            const std::string name = text == "," ? "comma" : text == "." ? "period" : text;
+            const std::string model = character["model"];
+            EXPECT_TRUE(model.starts_with("text-" + name + "-")) << text << " shows " << model;
+        }
+        auto result = dump("result.json");
+        EXPECT_EQ(result["readout"], nlohmann::json({c.number, "="}));
+        EXPECT_EQ(result["row"], c.number);
+    }
 }
 
 }  // namespace
