@@ -18,6 +18,27 @@ bool isTransparentMaterial(const scene::Material* material) {
 
 }  // namespace
 
+int DrawList::moveDarkLightsLast() {
+    std::vector<LightItem> ordered;
+    ordered.reserve(lights.size());
+    int newShadowLight = -1;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < lights.size(); ++i) {
+            bool isLit = glm::any(glm::greaterThan(lights[i].radiance, glm::vec3(0.0f)));
+            if (isLit != (pass == 0)) continue;
+            if (static_cast<int>(i) == shadowLight)
+                newShadowLight = static_cast<int>(ordered.size());
+            ordered.push_back(lights[i]);
+        }
+    }
+    int lit = 0;
+    for (const LightItem& light : ordered)
+        lit += glm::any(glm::greaterThan(light.radiance, glm::vec3(0.0f))) ? 1 : 0;
+    lights = std::move(ordered);
+    shadowLight = newShadowLight;
+    return lit;
+}
+
 void DrawList::build(const scene::Node& root, double time, const glm::mat4& view) {
     items.clear();
     lights.clear();

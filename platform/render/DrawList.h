@@ -53,6 +53,9 @@ public:
     // Walks `root` with presentation values at `time`. Hidden nodes are skipped with their
     // subtrees; geometry whose inherited opacity is 0 is left out.
     void build(const scene::Node& root, double time, const glm::mat4& view);
+    // Moves lights that give no light behind the others (keeping the order within each part
+    // and the shadow light's index right); answers how many give light.
+    int moveDarkLightsLast();
     // Adds a directional light along the camera's view direction, for scenes without lights.
     void addHeadlight(const glm::mat4& inverseView);
 

@@ -365,6 +365,7 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     list.build(*scene.rootNode(), time, view);
     if (settings.autoenablesDefaultLighting && !list.hasAnyLight) list.addHeadlight(cameraWorld);
     lightCount = static_cast<int>(list.lights.size());
+    const int litCount = list.moveDarkLightsLast();
 
     resolved.resize(list.items.size());
     opaque.clear();
@@ -390,9 +391,8 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     frame.cameraPosition = glm::vec4(glm::vec3(cameraWorld[3]),
                                      camera.projection == scene::Projection::perspective ? 1 : 0);
     frame.ambient = glm::vec4(list.ambient, 0.0f);
-    frame.frameParams =
-        glm::vec4(static_cast<float>(list.lights.size()), settings.environmentIntensity,
-                  static_cast<float>(time), settings.exposure);
+    frame.frameParams = glm::vec4(static_cast<float>(litCount), settings.environmentIntensity,
+                                  static_cast<float>(time), settings.exposure);
     for (std::size_t i = 0; i < list.lights.size(); ++i) {
         const LightItem& light = list.lights[i];
         frame.lightColor[i] = glm::vec4(light.radiance, lightTypeCode(light.type));
@@ -403,7 +403,9 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     frame.shadowParams = glm::vec4(-1.0f, 0.0f, 0.0f, 0.0f);
     bool hasShadow = false;
     std::optional<glm::mat4> shadowViewProjection;
-    if (list.shadowLight >= 0 && settings.shadowStrength > 0.0f && settings.shadowMapSize > 0) {
+    // A dark shadow light casts nothing to see.
+    if (list.shadowLight >= 0 && list.shadowLight < litCount && settings.shadowStrength > 0.0f &&
+        settings.shadowMapSize > 0) {
         const LightItem& light = list.lights[static_cast<std::size_t>(list.shadowLight)];
         auto lightViewProjection =
             ShadowMap::lightViewProjection(light, list.casterBounds, list.drawnBounds);

@@ -19,7 +19,8 @@ layout(std140) uniform FrameData {
     // xyz: camera position; w: 1 for perspective, 0 for orthographic.
     highp vec4 u_cameraPosition;
     highp vec4 u_ambient;
-    // x: light count, y: environment intensity, z: time, w: exposure.
+    // x: count of lights that give light (first in the arrays), y: environment intensity,
+    // z: time, w: exposure.
     highp vec4 u_frameParams;
     // x: index of the shadow light or -1, y: shadow-map texel size, z: depth bias, w: strength.
     highp vec4 u_shadowParams;
@@ -211,6 +212,9 @@ void main() {
 
     vec3 color = vec3(0.0);
     for (int i = 0; i < CALC_LIGHT_COUNT; ++i) {
+        // Lights that give nothing come last; the same for every fragment, so software
+        // rasterisers skip the rest of the loop instead of masking it.
+        if (float(i) >= u_frameParams.x) break;
         vec4 light = u_lightColor[i];
         vec3 L;
         float strength = 1.0;
