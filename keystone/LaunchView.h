@@ -1,7 +1,8 @@
 #pragma once
 
-// The launch splash: the main bundle's picture "Tuffet-Launch" filling the view (aspect fill).
-// When it is shown and taken away is left to the launch sequence.
+// The launch splash: the main bundle's picture "Tuffet-Launch" filling the view (aspect fill),
+// at the scale of the window it is shown in. When it is shown and taken away is left to the
+// launch sequence.
 
 #include <memory>
 
@@ -18,6 +19,7 @@ public:
     const std::shared_ptr<ui::ImageView>& splashImage() const { return splashImage_; }
 
     void layoutSubviews() override;
+    void didMoveToWindow() override;
 
 private:
     std::shared_ptr<ui::ImageView> splashImage_;

@@ -1,136 +1,65 @@
 #include "platform/video/VideoDecoder.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <vector>
+#include <dlfcn.h>
+#include <unistd.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/dict.h>
-#include <libavutil/error.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include <climits>
+#include <utility>
 
 #include "platform/ui/Image.h"
+#include "platform/video/FfmpegBackend.h"
 
 namespace video {
 namespace {
 
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-struct ResamplerFreer {
-    void operator()(SwrContext* context) const { swr_free(&context); }
+struct Backend {
+    const backend::Api* api = nullptr;
+    std::string error;
 };
 
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
-using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
-using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
-
-std::string describe(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
+// The program's own folder: the module is looked for there only.
+std::filesystem::path programFolder() {
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    return std::filesystem::path(std::string(path, static_cast<std::size_t>(length))).parent_path();
 }
 
-bool fail(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-    return false;
-}
-
-// The libraries' own messages would go to stderr; ours name the file and the cause instead.
-void quietLibraries() {
-    static const bool once = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        return true;
+// Loaded once, on first use, and kept for the rest of the run.
+const Backend& loadedBackend() {
+    static const Backend backend = [] {
+        Backend result;
+        const std::filesystem::path file = programFolder() / backend::kModuleFile;
+        void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* reason = dlerror();
+            result.error =
+                "video support cannot be loaded: " + std::string(reason ? reason : file.string());
+            return result;
+        }
+        using Entry = const backend::Api* (*)();
+        auto entry = reinterpret_cast<Entry>(dlsym(module, backend::kEntryPoint));
+        result.api = entry ? entry() : nullptr;
+        if (!result.api) result.error = "video support is damaged: " + file.string();
+        return result;
     }();
-    (void)once;
+    return backend;
 }
 
-struct OpenStream {
-    FormatPtr format;
-    CodecPtr codec;
-    int index = -1;
-};
-
-bool openStream(const std::filesystem::path& file, AVMediaType type, OpenStream& out,
-                std::string* error) {
-    quietLibraries();
-    AVFormatContext* raw = nullptr;
-    // The file protocol named explicitly, and the only one allowed: no part of the path is read
-    // as another protocol, and a playlist-like file cannot make the demuxer fetch anything else.
-    const std::string url = "file:" + file.string();
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int rc = avformat_open_input(&raw, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (rc < 0) return fail(error, "cannot open: " + describe(rc));
-    out.format.reset(raw);
-    rc = avformat_find_stream_info(raw, nullptr);
-    if (rc < 0) return fail(error, "cannot read the streams: " + describe(rc));
-    const AVCodec* codec = nullptr;
-    out.index = av_find_best_stream(raw, type, -1, -1, &codec, 0);
-    if (out.index < 0 || !codec) {
-        return fail(error, type == AVMEDIA_TYPE_VIDEO ? "no video stream" : "no audio stream");
-    }
-    out.codec.reset(avcodec_alloc_context3(codec));
-    if (!out.codec) return fail(error, "out of memory");
-    rc = avcodec_parameters_to_context(out.codec.get(), raw->streams[out.index]->codecpar);
-    if (rc < 0) return fail(error, "bad stream parameters: " + describe(rc));
-    // One thread: everything runs on the UI thread, in small steps.
-    out.codec->thread_count = 1;
-    rc = avcodec_open2(out.codec.get(), codec, nullptr);
-    if (rc < 0) return fail(error, "cannot open the decoder: " + describe(rc));
-    return true;
-}
-
-// Feeds packets of the stream to its decoder until it answers a frame. False at the end.
-bool receiveFrame(OpenStream& stream, AVPacket* packet, AVFrame* frame, bool& drained) {
-    for (;;) {
-        const int rc = avcodec_receive_frame(stream.codec.get(), frame);
-        if (rc == 0) return true;
-        if (rc != AVERROR(EAGAIN) || drained) return false;
-        if (av_read_frame(stream.format.get(), packet) < 0) {
-            avcodec_send_packet(stream.codec.get(), nullptr);
-            drained = true;
-            continue;
-        }
-        if (packet->stream_index == stream.index) {
-            // A damaged packet is skipped; the decoder picks up at the next one.
-            avcodec_send_packet(stream.codec.get(), packet);
-        }
-        av_packet_unref(packet);
-    }
+bool fail(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return false;
 }
 
 }  // namespace
 
 struct VideoDecoder::Impl {
-    OpenStream stream;
-    FramePtr frame{av_frame_alloc()};
-    PacketPtr packet{av_packet_alloc()};
-    ScalerPtr scaler;
-    double timeBase = 0;
-    std::int64_t startTime = 0;
-    bool drained = false;
+    const backend::Api* api = nullptr;
+    void* decoder = nullptr;
+
+    ~Impl() {
+        if (decoder) api->close(decoder);
+    }
 };
 
 VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -138,122 +67,49 @@ VideoDecoder::~VideoDecoder() = default;
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& file,
                                                  std::string* error) {
+    const Backend& backend = loadedBackend();
+    if (!backend.api) {
+        fail(error, backend.error);
+        return nullptr;
+    }
+    backend::StreamInfo info;
+    std::string reason;
+    void* handle = backend.api->open(file.c_str(), info, reason);
+    if (!handle) {
+        fail(error, reason);
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
-    if (!impl->frame || !impl->packet) {
-        fail(error, "out of memory");
-        return nullptr;
-    }
-    if (!openStream(file, AVMEDIA_TYPE_VIDEO, impl->stream, error)) return nullptr;
-    const AVCodecContext& codec = *impl->stream.codec;
-    if (codec.width <= 0 || codec.height <= 0) {
-        fail(error, "the video has no picture size");
-        return nullptr;
-    }
-    const AVStream& stream = *impl->stream.format->streams[impl->stream.index];
-    impl->timeBase = av_q2d(stream.time_base);
-    impl->startTime = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
-
+    impl->api = backend.api;
+    impl->decoder = handle;
     std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(impl)));
-    decoder->width_ = codec.width;
-    decoder->height_ = codec.height;
-    const AVFormatContext& format = *decoder->impl_->stream.format;
-    if (format.duration > 0) {
-        decoder->duration_ = static_cast<double>(format.duration) / AV_TIME_BASE;
-    } else if (stream.duration > 0) {
-        decoder->duration_ = static_cast<double>(stream.duration) * decoder->impl_->timeBase;
-    }
-    if (stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0) {
-        decoder->frameRate_ = av_q2d(stream.avg_frame_rate);
-    }
+    decoder->width_ = info.width;
+    decoder->height_ = info.height;
+    decoder->duration_ = info.duration;
+    decoder->frameRate_ = info.frameRate;
     return decoder;
 }
 
 std::optional<DecodedFrame> VideoDecoder::next() {
-    Impl& impl = *impl_;
-    AVFrame* frame = impl.frame.get();
-    if (!receiveFrame(impl.stream, impl.packet.get(), frame, impl.drained)) return std::nullopt;
-
-    const int width = frame->width;
-    const int height = frame->height;
-    impl.scaler.reset(sws_getCachedContext(
-        impl.scaler.release(), width, height, static_cast<AVPixelFormat>(frame->format), width,
-        height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!impl.scaler) {
-        av_frame_unref(frame);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
-    sws_scale(impl.scaler.get(), frame->data, frame->linesize, 0, height, planes, strides);
-
+    backend::RawFrame raw;
+    if (!impl_->api->next(impl_->decoder, raw)) return std::nullopt;
     DecodedFrame decoded;
-    const std::int64_t pts = frame->best_effort_timestamp;
-    decoded.time = pts == AV_NOPTS_VALUE
-                       ? 0
-                       : std::max(0.0, static_cast<double>(pts - impl.startTime) * impl.timeBase);
-    decoded.image = ui::Image::fromPixels(width, height, std::move(rgba), 1);
-    av_frame_unref(frame);
+    decoded.time = raw.time;
+    decoded.image = ui::Image::fromPixels(raw.width, raw.height, std::move(raw.rgba), 1);
     return decoded;
 }
 
 std::optional<audio::PcmAudio> VideoDecoder::decodeAudio(const std::filesystem::path& file,
                                                          std::string* error) {
-    OpenStream stream;
-    if (!openStream(file, AVMEDIA_TYPE_AUDIO, stream, error)) return std::nullopt;
-    AVCodecContext& codec = *stream.codec;
-    if (codec.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-        const int channels = codec.ch_layout.nb_channels;
-        av_channel_layout_uninit(&codec.ch_layout);
-        av_channel_layout_default(&codec.ch_layout, channels);
-    }
-    const int channels = std::clamp(codec.ch_layout.nb_channels, 1, 2);
-    if (codec.sample_rate <= 0) {
-        fail(error, "the sound track has no sample rate");
+    const Backend& backend = loadedBackend();
+    if (!backend.api) {
+        fail(error, backend.error);
         return std::nullopt;
     }
-    AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, channels);
-    SwrContext* rawResampler = nullptr;
-    int rc = swr_alloc_set_opts2(&rawResampler, &outLayout, AV_SAMPLE_FMT_S16, codec.sample_rate,
-                                 &codec.ch_layout, codec.sample_fmt, codec.sample_rate, 0, nullptr);
-    ResamplerPtr resampler(rawResampler);
-    if (rc < 0 || swr_init(resampler.get()) < 0) {
-        fail(error, "cannot convert the sound track");
-        return std::nullopt;
-    }
-
     audio::PcmAudio pcm;
-    pcm.sampleRate = codec.sample_rate;
-    pcm.channels = channels;
-    FramePtr frame(av_frame_alloc());
-    PacketPtr packet(av_packet_alloc());
-    if (!frame || !packet) {
-        fail(error, "out of memory");
-        return std::nullopt;
-    }
-    std::vector<std::int16_t> chunk;
-    auto convert = [&](const std::uint8_t** input, int inputCount) {
-        const int capacity = swr_get_out_samples(resampler.get(), inputCount);
-        if (capacity <= 0) return 0;
-        chunk.resize(static_cast<std::size_t>(capacity) * channels);
-        std::uint8_t* output[1] = {reinterpret_cast<std::uint8_t*>(chunk.data())};
-        const int converted = swr_convert(resampler.get(), output, capacity, input, inputCount);
-        if (converted > 0) {
-            pcm.samples.insert(pcm.samples.end(), chunk.begin(),
-                               chunk.begin() + static_cast<std::ptrdiff_t>(converted) * channels);
-        }
-        return converted;
-    };
-    bool drained = false;
-    while (receiveFrame(stream, packet.get(), frame.get(), drained)) {
-        convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
-        av_frame_unref(frame.get());
-    }
-    while (convert(nullptr, 0) > 0) {
-    }
-    if (pcm.samples.empty()) {
-        fail(error, "the sound track is empty");
+    std::string reason;
+    if (!backend.api->decodeAudio(file.c_str(), pcm, reason)) {
+        fail(error, reason);
         return std::nullopt;
     }
     return pcm;

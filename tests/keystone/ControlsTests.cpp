@@ -396,14 +396,22 @@ TEST_F(ControlsTest, MenuButtonWithBackgroundHidesAtZero) {
     EXPECT_FALSE(menu->isHidden());
 }
 
-TEST_F(ControlsTest, LaunchViewShowsTheSplash) {
-    LaunchView launch;
-    ASSERT_NE(launch.splashImage()->image(), nullptr);
-    EXPECT_EQ(launch.splashImage()->image()->name(), "Tuffet-Launch");
-    EXPECT_EQ(launch.splashImage()->contentMode(), ui::ContentMode::scaleAspectFill);
-    launch.setFrame({0, 0, 390, 844});
-    launch.layoutIfNeeded();
-    EXPECT_EQ(launch.splashImage()->frame(), launch.bounds());
+TEST_F(ControlsTest, LaunchViewShowsTheSplashAtItsWindowsScale) {
+    auto launch = std::make_shared<LaunchView>();
+    EXPECT_EQ(launch->splashImage()->image(), nullptr) << "nothing decoded before a window";
+    window->addSubview(launch);
+    ASSERT_NE(launch->splashImage()->image(), nullptr);
+    EXPECT_EQ(launch->splashImage()->image()->name(), "Tuffet-Launch");
+    EXPECT_EQ(launch->splashImage()->image()->scale(), 3);
+    EXPECT_EQ(launch->splashImage()->contentMode(), ui::ContentMode::scaleAspectFill);
+    launch->setFrame({0, 0, 390, 844});
+    launch->layoutIfNeeded();
+    EXPECT_EQ(launch->splashImage()->frame(), launch->bounds());
+
+    auto sharpness2 = std::make_shared<ui::Window>(ui::Size{390, 844}, 2);
+    sharpness2->addSubview(launch);
+    ASSERT_NE(launch->splashImage()->image(), nullptr);
+    EXPECT_EQ(launch->splashImage()->image()->scale(), 2);
 }
 
 TEST_F(ControlsTest, BadgeStretchesAroundItsLabel) {
