@@ -481,8 +481,8 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
             drawItems(stage, true);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             if (shadowViewProjection) {
-                auto footprint = shadowFootprint(*shadowViewProjection, stageBounds(),
-                                                 projection * view, viewport);
+                auto footprint = shadowFootprint(*shadowViewProjection, list.casterBounds,
+                                                 stageBounds(), projection * view, viewport);
                 if (footprint) {
                     glScissor(footprint->x, footprint->y, footprint->width, footprint->height);
                     glClear(GL_DEPTH_BUFFER_BIT);

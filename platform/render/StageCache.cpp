@@ -65,11 +65,24 @@ using Plane = glm::dvec4;
 // Where the light's clip volume meets the receivers' box: the corners of the convex solid both
 // bound, found as the meeting points of every three of their faces that lie inside all faces.
 std::vector<glm::dvec3> meetingCorners(const glm::mat4& lightViewProjection,
+                                       const scene::BoundingBox& casters,
                                        const scene::BoundingBox& box) {
     const glm::dmat4 m(lightViewProjection);
     auto row = [&](int i) { return glm::dvec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    std::vector<Plane> planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
-                                 row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    // Nothing between the light and the nearest caster is in shadow: the volume starts there.
+    double nearest = -1.0;
+    if (!casters.isEmpty) {
+        nearest = 1.0;
+        for (int i = 0; i < 8; ++i) {
+            glm::dvec4 clip = m * glm::dvec4((i & 1) ? casters.max.x : casters.min.x,
+                                             (i & 2) ? casters.max.y : casters.min.y,
+                                             (i & 4) ? casters.max.z : casters.min.z, 1.0);
+            nearest = clip.w > 1e-9 ? std::min(nearest, clip.z / clip.w) : -1.0;
+        }
+        nearest = std::clamp(nearest - 0.01, -1.0, 1.0);
+    }
+    std::vector<Plane> planes = {row(3) + row(0), row(3) - row(0),           row(3) + row(1),
+                                 row(3) - row(1), row(2) - nearest * row(3), row(3) - row(2)};
     const glm::dvec3 lo(box.min), hi(box.max);
     for (int axis = 0; axis < 3; ++axis) {
         Plane low(0.0), high(0.0);
@@ -110,12 +123,13 @@ std::vector<glm::dvec3> meetingCorners(const glm::mat4& lightViewProjection,
 }  // namespace
 
 std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
+                                         const scene::BoundingBox& casters,
                                          const scene::BoundingBox& receivers,
                                          const glm::mat4& viewProjection,
                                          const PixelRect& viewport) {
     if (receivers.isEmpty || viewport.isEmpty()) return std::nullopt;
     // Lookups outside the light's clip volume answer "lit", so shadows stay inside it.
-    const std::vector<glm::dvec3> corners = meetingCorners(lightViewProjection, receivers);
+    const std::vector<glm::dvec3> corners = meetingCorners(lightViewProjection, casters, receivers);
     if (corners.empty()) return std::nullopt;
 
     double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;

@@ -65,11 +65,12 @@ private:
     GlFramebuffer framebuffer_;
 };
 
-// The rectangle of `viewport` where the shadow cast into the light's clip volume
+// The rectangle of `viewport` where the shadow that `casters` cast into the light's clip volume
 // (`lightViewProjection`) can fall on surfaces inside `receivers`, seen through
 // `viewProjection`. None when the two do not meet; the whole viewport when the meeting reaches
 // behind the camera. Two pixels of margin for the filtered lookup.
 std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
+                                         const scene::BoundingBox& casters,
                                          const scene::BoundingBox& receivers,
                                          const glm::mat4& viewProjection,
                                          const PixelRect& viewport);

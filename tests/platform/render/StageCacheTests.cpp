@@ -145,11 +145,14 @@ TEST(ShadowFootprint, HoldsTheShadowAndLittleElse) {
     const glm::mat4 light =
         glm::ortho(-0.5f, 0.5f, -0.5f, 0.5f, 0.0f, 20.0f) *
         glm::lookAt(glm::vec3(2, 10, 0), glm::vec3(2, 0, 0), glm::vec3(0, 0, -1));
+    scene::BoundingBox caster;
+    caster.extend(glm::vec3(1.8f, 2, -0.2f));
+    caster.extend(glm::vec3(2.2f, 3, 0.2f));
     scene::BoundingBox floor;
     floor.extend(glm::vec3(-6, 0, -6));
     floor.extend(glm::vec3(6, 0, 6));
 
-    auto footprint = shadowFootprint(light, floor, viewProjection, viewport);
+    auto footprint = shadowFootprint(light, caster, floor, viewProjection, viewport);
     ASSERT_TRUE(footprint);
     glm::vec4 clip = viewProjection * glm::vec4(2, 0, 0, 1);
     float x = viewport.x + (clip.x / clip.w * 0.5f + 0.5f) * viewport.width;
@@ -163,7 +166,13 @@ TEST(ShadowFootprint, HoldsTheShadowAndLittleElse) {
     scene::BoundingBox farAway;
     farAway.extend(glm::vec3(-6, 0, -6));
     farAway.extend(glm::vec3(-4, 0, -4));
-    EXPECT_FALSE(shadowFootprint(light, farAway, viewProjection, viewport));
+    EXPECT_FALSE(shadowFootprint(light, caster, farAway, viewProjection, viewport));
+
+    // Above the caster, nearer the light: out of its shadow.
+    scene::BoundingBox overhead;
+    overhead.extend(glm::vec3(1, 4, -1));
+    overhead.extend(glm::vec3(3, 5, 1));
+    EXPECT_FALSE(shadowFootprint(light, caster, overhead, viewProjection, viewport));
 
     // Receivers reaching behind the camera: their picture cannot be bounded.
     scene::BoundingBox around;
@@ -171,7 +180,7 @@ TEST(ShadowFootprint, HoldsTheShadowAndLittleElse) {
     around.extend(glm::vec3(6, 0, 40));
     const glm::mat4 wide = glm::ortho(-50.0f, 50.0f, -50.0f, 50.0f, 0.0f, 20.0f) *
                            glm::lookAt(glm::vec3(0, 10, 0), glm::vec3(0), glm::vec3(0, 0, -1));
-    auto all = shadowFootprint(wide, around, viewProjection, viewport);
+    auto all = shadowFootprint(wide, caster, around, viewProjection, viewport);
     ASSERT_TRUE(all);
     EXPECT_EQ(*all, viewport);
 }
