@@ -9,6 +9,7 @@
 
 #include "app/display/ModelCache.h"
 #include "app/display/MonsterShader.h"
+#include "app/display/ThemeSceneNames.h"
 #include "app/display/Themes.h"
 #include "platform/core/RunLoop.h"
 #include "platform/render/PngWriter.h"
@@ -139,7 +140,7 @@ int themePictureCommand(const Arguments& args, std::ostream& out, std::ostream& 
     const float roomWidth = std::abs(bottomRight.x - topLeft.x);
     // The number container is sized so that a row of the models' own height fills the band
     // rows stand in; narrow the row further only when it is too wide for the stage.
-    scene::NodePtr holder = root->childNode("numberContainer");
+    scene::NodePtr holder = root->childNode(ThemeSceneNames::kNumberContainer);
     if (!holder) holder = root;
     const float holderScale = glm::length(glm::vec3(holder->worldTransform()[0]));
     const float widthInHolder = std::max(rowBox.size().x * holderScale, 1e-3f);
