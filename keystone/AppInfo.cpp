@@ -130,8 +130,12 @@ AppInfo::DeviceInfo AppInfo::currentDevice() {
     return {unameText(names.machine), unameText(names.sysname), unameText(names.release)};
 }
 
+std::string AppInfo::appNameKey(AppStoreId app) {
+    return "app_name_" + std::string(key(app));
+}
+
 std::string AppInfo::appName(AppStoreId app, bool uppercased) {
-    std::string name = frameworkLocalized("app_name_" + std::string(key(app)));
+    std::string name = frameworkLocalized(appNameKey(app));
     return uppercased ? uppercase(name) : name;
 }
 

@@ -24,6 +24,7 @@ public:
     // The maker's apps; each one's store id, guide slug and scheme are in the configuration
     // under its key ("calculator", "lumio").
     enum class AppStoreId { calculator, lumio };
+    static constexpr AppStoreId kAllApps[] = {AppStoreId::calculator, AppStoreId::lumio};
     static std::string_view key(AppStoreId app);
 
     // The hardware and system the diagnostics describe.
@@ -37,6 +38,8 @@ public:
 
     // The localised name ("app_name_" + key in the framework's table), upper-cased on request.
     static std::string appName(AppStoreId app, bool uppercased);
+    // "app_name_" + key.
+    static std::string appNameKey(AppStoreId app);
     // "CFBundleShortVersionString", or "unknown".
     static std::string shortVersion(const core::Bundle& bundle);
     // "[identifier - ]short (build)"; nothing without "CFBundleVersion".

@@ -49,8 +49,9 @@ public:
     static std::shared_ptr<CustomButton> outlined(double height);
     // An outlined button without border on the framework's stretchable template picture
     // (cap insets of 20 left and right) as its background.
-    static std::shared_ptr<CustomButton> primary(
-        std::string_view pictureName = "buttonPrimaryRound54", double height = 54);
+    static constexpr std::string_view kPrimaryPictureName = "buttonPrimaryRound54";
+    static std::shared_ptr<CustomButton> primary(std::string_view pictureName = kPrimaryPictureName,
+                                                 double height = 54);
     // "-> title <-" in the mono face; a click opens address with the system.
     static std::shared_ptr<CustomButton> link(const std::string& title, std::string address);
 

@@ -42,7 +42,7 @@ std::optional<I18nUtils::SupportedLanguages> I18nUtils::languageForCode(std::str
 
 I18nUtils::SupportedLanguages I18nUtils::currentLanguage() {
     // Each localisation of the app's own table names its language.
-    if (auto language = languageForCode(core::localized("detect_language"))) return *language;
+    if (auto language = languageForCode(core::localized(kLanguageKey))) return *language;
     core::defaultLog().error("Missing language");
     return SupportedLanguages::en;
 }

@@ -12,6 +12,8 @@ namespace keystone {
 class I18nUtils {
 public:
     enum class SupportedLanguages { de, en, es, fr, it, ja, ko, zhHans, zhHant };
+    // The key under which each translation stores its own code.
+    static constexpr std::string_view kLanguageKey = "detect_language";
 
     // "de", "en", ..., "zh-Hans", "zh-Hant".
     static std::string_view code(SupportedLanguages language);

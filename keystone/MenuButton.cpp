@@ -29,7 +29,7 @@ MenuButton::MenuButton(std::shared_ptr<const ui::Image> mainImage,
                        std::shared_ptr<const ui::Image> backgroundImage, double fadeInAlpha,
                        double fadeOutAlpha)
     : fadeInAlpha_(fadeInAlpha), fadeOutAlpha_(fadeOutAlpha) {
-    mainImage_ = asTemplate(mainImage ? mainImage : frameworkPicture("button-menu"));
+    mainImage_ = asTemplate(mainImage ? mainImage : frameworkPicture(kPictureName));
     CustomButton::Options options;
     options.width = kButtonSize.width;
     options.height = kButtonSize.height;

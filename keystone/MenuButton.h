@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "keystone/CustomButton.h"
 
@@ -19,6 +20,8 @@ public:
     static constexpr double kImageSide = 40;
     static constexpr double kFadeInDuration = 0.5;
     static constexpr double kFadeOutDuration = 0.3;
+    // The framework picture shown when no main picture is given.
+    static constexpr std::string_view kPictureName = "button-menu";
 
     // The main controller makes it without pictures, fading between 1 and 0.001 (so that it
     // stays in place, practically invisible, while faded out).

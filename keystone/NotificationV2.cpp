@@ -5,6 +5,22 @@
 #include "keystone/FrameworkStrings.h"
 
 namespace keystone {
+namespace {
+
+constexpr const char* kGetItKey = "get_it";
+
+struct NoticeNames {
+    const char* titleKey;
+    const char* bodyKey;
+    const char* pictureName;
+};
+// The lumio notice's picture is the framework's, the bricks notice's the app's.
+constexpr NoticeNames kLumioApp = {"lumio_app_notification_title",
+                                   "lumio_app_notification_description", "message-lumioapp"};
+constexpr NoticeNames kBricksSkin = {"skin_bricks_notification_title",
+                                     "skin_bricks_notification_description", "message-bricks"};
+
+}  // namespace
 
 core::Date localMidnight(int year, int month, int day) {
     std::tm fields{};
@@ -19,10 +35,10 @@ core::Date localMidnight(int year, int month, int day) {
 NotificationV2 NotificationV2::lumioApp() {
     NotificationV2 notice;
     notice.id = "lumio-app";
-    notice.title = frameworkLocalized("lumio_app_notification_title");
-    notice.body = frameworkLocalized("lumio_app_notification_description");
-    notice.frameworkImageName = "message-lumioapp";
-    notice.link = {"lumio-app", frameworkLocalized("get_it"), Link::Style::primary};
+    notice.title = frameworkLocalized(kLumioApp.titleKey);
+    notice.body = frameworkLocalized(kLumioApp.bodyKey);
+    notice.frameworkImageName = kLumioApp.pictureName;
+    notice.link = {"lumio-app", frameworkLocalized(kGetItKey), Link::Style::primary};
     notice.presentationType = PresentationType::single;
     notice.recordShownInSharedAppState = true;
     notice.expires = localMidnight(2025, 7, 1);
@@ -32,14 +48,23 @@ NotificationV2 NotificationV2::lumioApp() {
 NotificationV2 NotificationV2::bricksSkin() {
     NotificationV2 notice;
     notice.id = "bricks-skin";
-    notice.title = frameworkLocalized("skin_bricks_notification_title");
-    notice.body = frameworkLocalized("skin_bricks_notification_description");
-    notice.imageName = "message-bricks";
-    notice.link = {"bricks-skin", frameworkLocalized("get_it"), Link::Style::primary};
+    notice.title = frameworkLocalized(kBricksSkin.titleKey);
+    notice.body = frameworkLocalized(kBricksSkin.bodyKey);
+    notice.imageName = kBricksSkin.pictureName;
+    notice.link = {"bricks-skin", frameworkLocalized(kGetItKey), Link::Style::primary};
     notice.presentationType = PresentationType::single;
     notice.recordShownInSharedAppState = true;
     notice.expires = localMidnight(2025, 3, 25);
     return notice;
+}
+
+BundleNames NotificationV2::bundleNames() {
+    BundleNames names;
+    names.frameworkStrings = {kLumioApp.titleKey, kLumioApp.bodyKey, kBricksSkin.titleKey,
+                              kBricksSkin.bodyKey, kGetItKey};
+    names.frameworkPictures = {kLumioApp.pictureName};
+    names.appPictures = {kBricksSkin.pictureName};
+    return names;
 }
 
 std::string NotificationV2::shownKey(std::string_view id) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "keystone/BundleNames.h"
 #include "platform/core/Date.h"
 
 namespace ui {
@@ -55,6 +56,8 @@ struct NotificationV2 {
     // The built-in notices, their texts read from the framework's table when called.
     static NotificationV2 lumioApp();
     static NotificationV2 bricksSkin();
+    // The string keys and pictures the built-in notices use.
+    static BundleNames bundleNames();
 
     // Whether to show the notice now; when it answers true and record is set, the notice is
     // marked shown (with the last-shown time). force skips every rule.

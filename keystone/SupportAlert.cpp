@@ -10,6 +10,13 @@
 namespace keystone {
 namespace {
 
+constexpr const char* kTitleKey = "support_lowercase";
+constexpr const char* kMessageKey = "check_out_answers";
+constexpr const char* kBrowseKey = "browse_support";
+constexpr const char* kSendEmailKey = "send_email";
+constexpr const char* kCopyDiagnosticsKey = "copy_diagnostics";
+constexpr const char* kCancelKey = "cancel";
+
 SupportAlert::Action makeAction(std::string key, SupportAlert::Action::Style style,
                                 std::function<void()> handler) {
     std::string title = frameworkLocalized(key);
@@ -25,24 +32,31 @@ const SupportAlert::Action* SupportAlert::action(std::string_view key) const {
     return nullptr;
 }
 
+BundleNames SupportAlert::bundleNames() {
+    BundleNames names;
+    names.frameworkStrings = {kTitleKey,     kMessageKey,         kBrowseKey,
+                              kSendEmailKey, kCopyDiagnosticsKey, kCancelKey};
+    return names;
+}
+
 SupportAlert makeSupportAlert(const core::Bundle& bundle, std::optional<std::string> extraBody) {
     using Style = SupportAlert::Action::Style;
     SupportAlert alert;
-    alert.title = frameworkLocalized("support_lowercase");
-    alert.message = frameworkLocalized("check_out_answers");
-    alert.actions.push_back(makeAction("browse_support", Style::defaultStyle,
-                                       [] { AppInfo::openWebsite("/support"); }));
+    alert.title = frameworkLocalized(kTitleKey);
+    alert.message = frameworkLocalized(kMessageKey);
+    alert.actions.push_back(
+        makeAction(kBrowseKey, Style::defaultStyle, [] { AppInfo::openWebsite("/support"); }));
 
     std::string body = AppInfo::diagnostics(bundle);
     if (extraBody) body += "\n" + *extraBody;
     if (core::AddressOpener::shared()->canSendMail()) {
         alert.actions.push_back(
-            makeAction("send_email", Style::defaultStyle, [body] { sendSupportEmail(body); }));
+            makeAction(kSendEmailKey, Style::defaultStyle, [body] { sendSupportEmail(body); }));
     } else {
-        alert.actions.push_back(makeAction("copy_diagnostics", Style::defaultStyle,
+        alert.actions.push_back(makeAction(kCopyDiagnosticsKey, Style::defaultStyle,
                                            [body] { core::Pasteboard::general()->setText(body); }));
     }
-    alert.actions.push_back(makeAction("cancel", Style::cancel, {}));
+    alert.actions.push_back(makeAction(kCancelKey, Style::cancel, {}));
     return alert;
 }
 

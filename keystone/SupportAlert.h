@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keystone/BundleNames.h"
 #include "keystone/MakerConfiguration.h"
 
 namespace core {
@@ -41,6 +42,9 @@ struct SupportAlert {
 
     // The action with that key, or null.
     const Action* action(std::string_view key) const;
+
+    // Every string key the sheet can use, whichever actions it offers.
+    static BundleNames bundleNames();
 };
 
 // The sheet for bundle's app; extraBody, when given, follows the diagnostics in the mail body.

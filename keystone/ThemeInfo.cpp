@@ -21,6 +21,14 @@ std::optional<Enum> fromRaw(const std::array<std::string_view, N>& values, std::
     return std::nullopt;
 }
 
+template <typename Enum, std::size_t N>
+std::vector<Enum> allCases(const std::array<std::string_view, N>&) {
+    std::vector<Enum> cases;
+    for (std::size_t i = 0; i < N; ++i)
+        cases.push_back(static_cast<Enum>(i));
+    return cases;
+}
+
 using Json = nlohmann::json;
 
 // Reads a required string; false (with error) when missing or not a string.
@@ -98,6 +106,14 @@ std::string_view rawValue(ThemeEdition edition) {
 
 std::optional<ThemeEdition> themeEditionFromRawValue(std::string_view raw) {
     return fromRaw<ThemeEdition>(kEditions, raw);
+}
+
+std::vector<ThemeId> allThemeIds() {
+    return allCases<ThemeId>(kThemeIds);
+}
+
+std::vector<ThemeEdition> allThemeEditions() {
+    return allCases<ThemeEdition>(kEditions);
 }
 
 ThemeInfoDecoding decodeThemeInfo(std::string_view json) {

@@ -29,11 +29,14 @@ enum class ThemeId {
 };
 std::string_view rawValue(ThemeId id);
 std::optional<ThemeId> themeIdFromRawValue(std::string_view raw);
+// Every case, in declaration order.
+std::vector<ThemeId> allThemeIds();
 
 // How rare a theme is.
 enum class ThemeEdition { common, rare, legendary, artist, secret };
 std::string_view rawValue(ThemeEdition edition);
 std::optional<ThemeEdition> themeEditionFromRawValue(std::string_view raw);
+std::vector<ThemeEdition> allThemeEditions();
 
 // A spacing correction between two adjacent characters of a row.
 struct CharacterPairSpacing {

@@ -1,5 +1,6 @@
 #include "app/display/ModelCache.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -78,6 +79,15 @@ std::string modelName(std::string_view character, bool useDefault) {
     std::string name = characterName(character);
     if (name.empty()) return {};
     return "text-" + name + (useDefault ? "-state0" : "-state1");
+}
+
+std::vector<std::string> themeModelNames() {
+    std::vector<std::string> names = {modelName("0", true)};
+    for (const NamedCharacter& entry : kCharacterNames) {
+        std::string name = modelName(entry.character, false);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
 }
 
 ModelCache& ModelCache::shared() {

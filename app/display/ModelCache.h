@@ -29,6 +29,9 @@ std::string characterName(std::string_view character);
 // "text-" + name + "-state0" (the default model) or "-state1"; empty when the character has no
 // name.
 std::string modelName(std::string_view character, bool useDefault);
+// The models a theme's number scene provides: the "-state1" model of every named character and
+// the "-state0" model of "0", the only character a row shows in its default look.
+std::vector<std::string> themeModelNames();
 
 class ModelCache {
 public:

@@ -7,6 +7,7 @@
 
 #include "app/AppLog.h"
 #include "app/display/Animation.h"
+#include "app/display/ThemeSceneNames.h"
 #include "keystone/AnimationUtils.h"
 #include "platform/core/RunLoop.h"
 #include "platform/scene/BasicAnimation.h"
@@ -142,9 +143,9 @@ void NativeAnimations::opacity(const Animation& player, const AnimationAction& a
 }
 
 void NativeAnimations::firstRunSpinInfinite(const Animation& player) {
-    auto content = findNode(player, "rotatingContent");
+    auto content = findNode(player, ThemeSceneNames::kRotatingContent);
     if (!content) return;
-    auto camera = findNode(player, "cameraContainer");
+    auto camera = findNode(player, ThemeSceneNames::kCameraContainer);
     if (!camera) {
         applog::general().error("Missing cameraContainer node for intro animation");
         return;
@@ -168,7 +169,7 @@ NativeAnimations::SpinEnd NativeAnimations::spinEnd(double currentAngle) {
 }
 
 void NativeAnimations::firstRunComplete(const Animation& player) {
-    auto content = findNode(player, "rotatingContent");
+    auto content = findNode(player, ThemeSceneNames::kRotatingContent);
     if (!content) return;
     float current = content->presentation().eulerAngles().y;
     SpinEnd end = spinEnd(current);

@@ -9,6 +9,7 @@
 #include "app/AppLog.h"
 #include "app/display/ModelCache.h"
 #include "app/display/StoredAnimation.h"
+#include "app/display/ThemeSceneNames.h"
 #include "app/engine/Format.h"
 #include "app/engine/LiteralNode.h"
 #include "app/engine/UnaryNode.h"
@@ -183,13 +184,24 @@ void PrimaryView::equals() {
 
 // --- Out-of-range message ------------------------------------------------------------------------
 
+std::string PrimaryView::outOfRangeKey(int number) {
+    return "out_of_range" + std::to_string(number);
+}
+
+std::vector<std::string> PrimaryView::stringKeys() {
+    std::vector<std::string> keys = {outOfRangeKey(0), outOfRangeKey(1)};
+    for (int i = 0; i < kCyclingMessages; ++i)
+        keys.push_back(outOfRangeKey(kFirstCyclingMessage + i));
+    return keys;
+}
+
 void PrimaryView::showOutOfRangeMessage(bool isNotFinite) {
     std::string text;
     if (isNotFinite) {
-        text = core::localized("out_of_range1");
+        text = core::localized(outOfRangeKey(1));
     } else {
         int number = kFirstCyclingMessage + outOfRangeMessageIndex_ % kCyclingMessages;
-        text = uppercased(core::localized("out_of_range" + std::to_string(number)));
+        text = uppercased(core::localized(outOfRangeKey(number)));
         ++outOfRangeMessageIndex_;
     }
     auto label = lblOutOfRange_;
@@ -237,15 +249,15 @@ void PrimaryView::modelsReady(const std::function<void(std::optional<Errors>)>& 
     rotatingContent_.reset();
     animations_.reset();
     const scene::NodePtr& root = scene()->rootNode();
-    numberContainer_ = root->childNode("numberContainer");
+    numberContainer_ = root->childNode(ThemeSceneNames::kNumberContainer);
     if (!numberContainer_) {
         applog::theme().error("The numberContainer node is missing, required.");
         fire(completion, std::optional<Errors>(Errors::loadingTheme));
         return;
     }
-    rotatingContent_ = root->childNode("rotatingContent");
+    rotatingContent_ = root->childNode(ThemeSceneNames::kRotatingContent);
     if (!rotatingContent_) applog::theme().notice("rotatingContent node is missing, optional");
-    scene::NodePtr plane = root->childNode("plane");
+    scene::NodePtr plane = root->childNode(ThemeSceneNames::kPlane);
     if (!plane) applog::theme().notice("plane node is missing, optional");
 
     if (plane && theme_->info().id == kGraphiteThemeId) applyGraphiteNoise(plane);
@@ -394,7 +406,7 @@ void PrimaryView::makeOutOfRangeLabel() {
     label->setTextColor(uiColor(theme_->colors().color("outOfRangeText").light));
     label->setFont(ui::Font::named(kOutOfRangeFontName, kOutOfRangeFontSize)
                        .value_or(ui::Font::boldSystem(kOutOfRangeFontSize)));
-    label->setText(core::localized("out_of_range0"));
+    label->setText(core::localized(outOfRangeKey(0)));
     label->setTextAlignment(ui::TextAlignment::center);
     label->setNumberOfLines(0);
     label->setAlpha(0);

@@ -47,6 +47,10 @@ public:
     // The fifteen cycling messages "out_of_range2" to "out_of_range16".
     static constexpr int kFirstCyclingMessage = 2;
     static constexpr int kCyclingMessages = 15;
+    // "out_of_range" + number: 0 is shown first, 1 for a result that is not finite.
+    static std::string outOfRangeKey(int number);
+    // The keys of every out-of-range message.
+    static std::vector<std::string> stringKeys();
     static constexpr double kPopSpeed = 2.0;
     static constexpr double kPopBlendIn = 0.1;
     static constexpr const char* kPopKey = "pop";

@@ -156,7 +156,7 @@ bool Calculator::edit(const NodePtr& node) {
 }
 
 std::string Calculator::resultText(double x) const {
-    if (rangeOf(group().tree->root()->evaluate()).outOfRange) return core::localized("too_big");
+    if (rangeOf(group().tree->root()->evaluate()).outOfRange) return core::localized(kTooBigKey);
     return doubleText(x);
 }
 

@@ -19,6 +19,8 @@ class Calculator {
 public:
     // |x| above this (fifteen nines) is out of range.
     static constexpr double kLargestResult = 999999999999999.0;
+    // String table key of the text an out-of-range result shows.
+    static constexpr const char* kTooBigKey = "too_big";
 
     Calculator();
     Calculator(const Calculator&) = delete;

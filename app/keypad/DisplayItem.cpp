@@ -56,10 +56,10 @@ bool DisplayItem::isBinaryOperator() const {
 }
 
 void DisplayItem::build() {
-    imgAdd_ = glyph("readout-add");
-    imgSubtract_ = glyph("readout-subtract");
-    imgMultiply_ = glyph("readout-multiply");
-    imgDivide_ = glyph("readout-divide");
+    imgAdd_ = glyph(readout::kAddPicture);
+    imgSubtract_ = glyph(readout::kSubtractPicture);
+    imgMultiply_ = glyph(readout::kMultiplyPicture);
+    imgDivide_ = glyph(readout::kDividePicture);
 
     lbl_ = std::make_shared<ui::Label>();
     lbl_->setHidden(true);

@@ -11,7 +11,7 @@ DisplayItemEquals::DisplayItemEquals(std::string workingTotal, const ThemePtr& t
     : workingTotal_(std::move(workingTotal)),
       lbl_(std::make_shared<ui::Label>()),
       stack_(std::make_shared<ui::StackView>()) {
-    auto image = keystone::requiredAppPicture("readout-equals")
+    auto image = keystone::requiredAppPicture(readout::kEqualsPicture)
                      ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
     imgEquals_ = std::make_shared<ui::ImageView>(std::move(image));
     if (theme) imgEquals_->setTintColor(keystone::uiColor(theme->colors().color("equals").light));

@@ -67,7 +67,7 @@ ui::AttributedString introText(const IntroTextStyle& style, double fit) {
     attributes.font = keystone::DSType::neueMaticCompressedBold(style.fontSize);
     if (fit < 1) attributes.font = attributes.font.withSize(std::floor(style.fontSize * fit));
     attributes.color = ui::Color::white();
-    ui::AttributedString text(core::localized("play_with_numbers"), attributes);
+    ui::AttributedString text(core::localized(LaunchSequenceView::kIntroTextKey), attributes);
     text.paragraph.lineSpacing = 0;
     text.paragraph.alignment = ui::TextAlignment::center;
     text.paragraph.maximumLineHeight = style.maximumLineHeight * std::min(fit, 1.0);
@@ -140,8 +140,8 @@ void LaunchSequenceView::build() {
     introTexts_.push_back(intro);
     addSubview(intro);
 
-    tapToLbl_ = makeWordLabel("tap_to");
-    startLbl_ = makeWordLabel("start");
+    tapToLbl_ = makeWordLabel(kTapToKey);
+    startLbl_ = makeWordLabel(kStartKey);
     addSubview(tapToLbl_);
     addSubview(startLbl_);
 }
@@ -216,7 +216,7 @@ void LaunchSequenceView::start() {
     player_->play();
 
     skipBtn_ = keystone::CustomButton::make({});
-    skipBtn_->setTitle(core::localized("skip"));
+    skipBtn_->setTitle(core::localized(kSkipKey));
     keystone::Styling::whiteButtonTitle(*skipBtn_);
     skipBtn_->onClick = [weak](keystone::CustomButton&) {
         if (auto self = weak.lock()) self->endVideo();

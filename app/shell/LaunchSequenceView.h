@@ -6,6 +6,7 @@
 // calculator does meanwhile and who dismisses the view are left to its owner (the first-run
 // state) through onFadeInPrimary and onEndSequence.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,6 +43,13 @@ public:
     static constexpr const char* kVideoExtension = "mp4";
     // Seconds each intro text waits for a tap before the sequence moves on.
     static constexpr double kPoemInterval = 10;
+    // String table keys: the intro text, the words above and below it, the skip button.
+    static constexpr const char* kIntroTextKey = "play_with_numbers";
+    static constexpr const char* kTapToKey = "tap_to";
+    static constexpr const char* kStartKey = "start";
+    static constexpr const char* kSkipKey = "skip";
+    static constexpr std::array<const char*, 4> kStringKeys = {kIntroTextKey, kTapToKey, kStartKey,
+                                                               kSkipKey};
 
     // Builds the labels (hidden until the video is over). viewController is the controller
     // the sequence is shown for; sounds are kept for the view's lifetime.

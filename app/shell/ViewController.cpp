@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "app/display/CameraController.h"
+#include "app/display/ThemeSceneNames.h"
 #include "app/keypad/ReadoutView.h"
 #include "app/shell/DefaultState.h"
 #include "app/shell/FirstRunState.h"
@@ -306,7 +307,7 @@ void ViewController::replaceMenuButton() {
 void ViewController::attachSounds() {
     scene::NodePtr node;
     if (primaryView_ && primaryView_->scene()) {
-        node = primaryView_->scene()->rootNode()->childNode("audioNode");
+        node = primaryView_->scene()->rootNode()->childNode(ThemeSceneNames::kAudioNode);
     }
     if (!node) {
         applog::audio().error("Missing audioNode in theme");

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -63,12 +69,69 @@ private:
     testsupport::TempFolder folder_;
 };
 
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t read32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+    return value;
+}
+
+void write32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+using JsonEdit = std::function<void(nlohmann::json&)>;
+// Turns a file of the built bundle into the text that replaces it.
+using FileEdit = std::function<std::string(const fs::path& original)>;
+
+// A binary glTF file with its JSON chunk edited; the binary chunk is kept as it is.
+FileEdit editGlb(JsonEdit edit) {
+    return [edit](const fs::path& original) {
+        const std::string bytes = readFile(original);
+        const std::size_t length = read32(bytes, 12);
+        auto json = nlohmann::json::parse(bytes.substr(20, length));
+        edit(json);
+        std::string chunk = json.dump();
+        chunk.resize((chunk.size() + 3) / 4 * 4, ' ');
+        std::string out = bytes.substr(0, 20) + chunk + bytes.substr(20 + length);
+        write32(out, 8, static_cast<std::uint32_t>(out.size()));
+        write32(out, 12, static_cast<std::uint32_t>(chunk.size()));
+        return out;
+    };
+}
+
+FileEdit editJson(JsonEdit edit) {
+    return [edit](const fs::path& original) {
+        auto json = nlohmann::json::parse(readFile(original));
+        edit(json);
+        return json.dump();
+    };
+}
+
+JsonEdit renameNode(std::string from, std::string to) {
+    return [from, to](nlohmann::json& gltf) {
+        for (auto& node : gltf["nodes"]) {
+            if (node.value("name", "") == from) node["name"] = to;
+        }
+    };
+}
+
 TEST(CalcCliBundleCheck, TheBuiltBundleHasEverything) {
     CliRun run = runCheck({});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_TRUE(run.out.ends_with(" resources checked, 0 problems\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with(" names checked, 0 problems\n")) << run.out;
     // Themes, sounds, pictures, fonts, tables and the video: well over a hundred files.
     EXPECT_GT(std::stoi(run.out), 150);
+    // Eleven themes' nodes and models alone are a few hundred names.
+    const auto names = run.out.find(" files and ");
+    ASSERT_NE(names, std::string::npos) << run.out;
+    EXPECT_GT(std::stoi(run.out.substr(names + 11)), 300);
 }
 
 TEST(CalcCliBundleCheck, NamesEachMissingOrUnreadableResource) {
@@ -101,6 +164,65 @@ TEST(CalcCliBundleCheck, NamesEachMissingOrUnreadableResource) {
         EXPECT_TRUE(run.out.ends_with(" problems\n") &&
                     run.out.find(", 1 problems\n") != std::string::npos)
             << run.out;
+    }
+}
+
+TEST(CalcCliBundleCheck, NamesEachMissingNameInsideTheFiles) {
+    struct Case {
+        fs::path file;
+        FileEdit edit;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"graphite.scnassets/Main.glb", editGlb(renameNode("audioNode", "soundNode")),
+         "missing: graphite.scnassets/Main.glb: node \"audioNode\""},
+        {"karat.scnassets/Main.glb", editGlb(renameNode("numberContainer", "numbers")),
+         "missing: karat.scnassets/Main.glb: node \"numberContainer\""},
+        {"opal.scnassets/Main.glb", editGlb([](nlohmann::json& gltf) {
+             for (auto& node : gltf["nodes"])
+                 node.erase("camera");
+         }),
+         "missing: opal.scnassets/Main.glb: a camera in \"cameraContainer\""},
+        {"tuffet.scnassets/Main.glb", editGlb([](nlohmann::json& gltf) {
+             for (auto& light : gltf["extensions"]["KHR_lights_punctual"]["lights"]) {
+                 if (light.contains("extras")) light["extras"].erase("castsShadow");
+             }
+         }),
+         "missing: tuffet.scnassets/Main.glb: a light that casts shadows"},
+        {"cedar.scnassets/Main.glb",
+         editGlb([](nlohmann::json& gltf) { gltf["scenes"][0].erase("extras"); }),
+         "missing: cedar.scnassets/Main.glb: a background in the scene's extras"},
+        {"tuffet.scnassets/Numbers.glb", editGlb(renameNode("text-7-state1", "text-7-stateX")),
+         "missing: tuffet.scnassets/Numbers.glb: model \"text-7-state1\""},
+        {"depth.scnassets/Numbers.glb", editGlb(renameNode("text-0-state0", "text-0-zero")),
+         "missing: depth.scnassets/Numbers.glb: model \"text-0-state0\""},
+        {"chroma.scnassets/Animation-Text.glb", editGlb(renameNode("Text-Pop", "Text-Hop")),
+         "missing: chroma.scnassets animation scenes: stored animation \"Text-Pop\""},
+        {"monster-animation.json", editJson([](nlohmann::json& file) {
+             file["animations"]["equals"]["actions"][0]["targetNode"] = "nowhere";
+         }),
+         "missing: monster event \"equals\", action 0: node \"nowhere\" in the main scene"},
+        {"strings/en.json", editJson([](nlohmann::json& table) { table.erase("too_big"); }),
+         "missing: strings/en.json: key \"too_big\""},
+        {"strings/en.json", editJson([](nlohmann::json& table) { table.erase("out_of_range16"); }),
+         "missing: strings/en.json: key \"out_of_range16\""},
+        {"Keystone_Keystone.bundle/strings/en.json",
+         editJson([](nlohmann::json& table) { table.erase("skin_rare"); }),
+         "missing: Keystone_Keystone.bundle/strings/en.json: key \"skin_rare\""},
+        {"Keystone_Keystone.bundle/pictures/skinCard-karat@3x.png", nullptr,
+         "missing: Keystone_Keystone.bundle/pictures/skinCard-karat (a picture of any scale)"},
+        {"spin-slow-10.caf", nullptr, "missing: spin-slow-10.caf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string() + ": " + c.problem);
+        BundleCopy bundle;
+        std::optional<std::string> contents;
+        if (c.edit) contents = c.edit(core::resourcesDirectory() / c.file);
+        bundle.replace(c.file, contents);
+        CliRun run = runCheck({bundle.path().string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out.find(c.problem + "\n"), 0u) << run.out;
+        EXPECT_NE(run.out.find(" names checked, 1 problems\n"), std::string::npos) << run.out;
     }
 }
 

@@ -7,8 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "app/display/ModelCache.h"
-#include "app/display/MonsterShader.h"
+#include "app/display/ThemeSceneNames.h"
 #include "app/display/Themes.h"
 #include "platform/core/RunLoop.h"
 #include "platform/render/PngWriter.h"
@@ -16,6 +15,7 @@
 #include "tools/calc-cli/CliCommand.h"
 #include "tools/calc-cli/OffscreenRender.h"
 #include "tools/calc-cli/PixelSize.h"
+#include "tools/themestage/CharacterRow.h"
 
 namespace calc::cli {
 namespace {
@@ -43,36 +43,6 @@ scene::Image cropRows(const scene::Image& image, int top, int height) {
     auto first = image.pixels.begin() + std::ptrdiff_t(rowBytes * std::size_t(top));
     out.pixels.assign(first, first + std::ptrdiff_t(rowBytes * std::size_t(height)));
     return out;
-}
-
-// Copies of the theme's character models side by side from x = 0; none when one is missing.
-scene::NodePtr makeRow(const Theme& theme, const std::string& text, std::ostream& err) {
-    auto row = scene::Node::make();
-    float x = 0;
-    const bool monster = usesMonsterShader(theme);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string c(1, text[i]);
-        const std::string name = modelName(c, false);
-        scene::NodePtr model =
-            name.empty() ? nullptr : theme.numberScene()->rootNode()->childNode(name);
-        if (!model) {
-            err << "calc-cli: theme " << theme.info().id << " has no model for '" << c << "'\n";
-            return nullptr;
-        }
-        // Models stand wherever the number scene keeps them: bring each to the origin.
-        auto copy = model->clone();
-        copy->setHidden(false);
-        copy->setPosition({0.0f, 0.0f, 0.0f});
-        if (monster) applyMonsterShader(*copy);
-        auto holder = scene::Node::make();
-        holder->addChildNode(copy);
-        const scene::BoundingBox box = holder->boundingBox();
-        const float width = box.isEmpty ? 0.0f : box.size().x;
-        holder->setPosition({x + width * 0.5f - box.center().x, 0.0f, 0.0f});
-        row->addChildNode(holder);
-        x += width;
-    }
-    return row;
 }
 
 int themePictureCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -118,8 +88,13 @@ int themePictureCommand(const Arguments& args, std::ostream& out, std::ostream& 
     }
     const scene::NodePtr& camera = cameras.front();
 
-    scene::NodePtr row = makeRow(theme, options.text, err);
-    if (!row) return 1;
+    const assetgen::stage::CharacterRow characters =
+        assetgen::stage::makeCharacterRow(theme, options.text);
+    if (!characters.node) {
+        err << "calc-cli: " << characters.error << "\n";
+        return 1;
+    }
+    const scene::NodePtr& row = characters.node;
     const scene::BoundingBox rowBox = row->boundingBox();
     // The stage is framed for a phone screen: render at least that tall, then cut the
     // picture's window out around the row.
@@ -139,7 +114,7 @@ int themePictureCommand(const Arguments& args, std::ostream& out, std::ostream& 
     const float roomWidth = std::abs(bottomRight.x - topLeft.x);
     // The number container is sized so that a row of the models' own height fills the band
     // rows stand in; narrow the row further only when it is too wide for the stage.
-    scene::NodePtr holder = root->childNode("numberContainer");
+    scene::NodePtr holder = root->childNode(ThemeSceneNames::kNumberContainer);
     if (!holder) holder = root;
     const float holderScale = glm::length(glm::vec3(holder->worldTransform()[0]));
     const float widthInHolder = std::max(rowBox.size().x * holderScale, 1e-3f);

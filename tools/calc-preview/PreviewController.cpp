@@ -1,6 +1,7 @@
 #include "tools/calc-preview/PreviewController.h"
 
 #include "app/display/CameraController.h"
+#include "app/display/ThemeSceneNames.h"
 #include "app/display/Themes.h"
 #include "app/keypad/ReadoutView.h"
 #include "platform/core/Log.h"
@@ -44,7 +45,7 @@ void PreviewController::build() {
         if (error)
             core::defaultLog().error("Theme could not be loaded: %{public}s", self->themeId_);
         if (primary->scene()) {
-            if (auto node = primary->scene()->rootNode()->childNode("audioNode")) {
+            if (auto node = primary->scene()->rootNode()->childNode(ThemeSceneNames::kAudioNode)) {
                 self->sounds_->attachAudioNode(node);
             }
         }

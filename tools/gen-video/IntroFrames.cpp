@@ -2,212 +2,167 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <string>
+#include <string_view>
 
-#include "tools/assetgen/Canvas.h"
-#include "tools/assetgen/Random.h"
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/display/ThemeSceneNames.h"
+#include "platform/scene/ViewProjection.h"
 
 namespace assetgen::video {
 namespace {
 
-constexpr int kSpriteSize = 160;
-constexpr int kFlyerCount = 28;
-constexpr std::uint64_t kSeed = 0x1A7E0F1A5ull;
-// Seconds each character takes to reach its place, and the closing fade.
-constexpr double kFlightTime = 1.6;
-constexpr double kFadeOutTime = 0.8;
+// How much of the picture's width the settled row takes, and how far its middle sits above
+// the picture's middle (as a fraction of the height): a little above, with the stage below.
+constexpr float kRowWidthFraction = 0.8f;
+constexpr float kRowAboveMiddle = 0.06f;
+// The soft light on the stage that the first run shows under the rows.
+constexpr std::string_view kGlowNode = "floorGlow";
+// The camera of a stage without one.
+constexpr float kDefaultFieldOfView = 30;
 
-double smoothstep(double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
-double easeOutCubic(double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    const double u = 1 - t;
-    return 1 - u * u * u;
-}
-
-IntroFrames::Sprite digitSprite(const pictures::Font& font, char digit) {
-    IntroFrames::Sprite sprite;
-    sprite.size = kSpriteSize;
-    const double capHeight = kSpriteSize * 0.62;
-    sprite.coverage = font.render(std::string(1, digit), kSpriteSize, kSpriteSize,
-                                  {capHeight, kSpriteSize / 2.0, (kSpriteSize + capHeight) / 2});
-    return sprite;
-}
-
-IntroFrames::Sprite shapeSprite(const Shape& shape) {
-    Canvas canvas(kSpriteSize, kSpriteSize, 1);
-    canvas.fill(shape, Color{1, 1, 1, 1});
-    const Image mask = canvas.toTemplate();
-    IntroFrames::Sprite sprite;
-    sprite.size = kSpriteSize;
-    sprite.coverage.resize(std::size_t(kSpriteSize) * kSpriteSize);
-    for (int y = 0; y < kSpriteSize; ++y) {
-        for (int x = 0; x < kSpriteSize; ++x) {
-            sprite.coverage[std::size_t(y) * kSpriteSize + x] =
-                mask.at(x, y)[mask.channels - 1] / 255.0f;
-        }
-    }
-    return sprite;
-}
-
-std::vector<IntroFrames::Sprite> makeSprites(const pictures::Font& font) {
-    std::vector<IntroFrames::Sprite> sprites;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        sprites.push_back(digitSprite(font, digit));
-    const double c = kSpriteSize / 2.0;
-    const double arm = kSpriteSize * 0.3;
-    const double stroke = kSpriteSize * 0.055;
-    // +, -, x, divide, =
-    sprites.push_back(shapeSprite(unite(segment({c - arm, c}, {c + arm, c}, stroke),
-                                        segment({c, c - arm}, {c, c + arm}, stroke))));
-    sprites.push_back(shapeSprite(segment({c - arm, c}, {c + arm, c}, stroke)));
-    const double d = arm * 0.75;
-    sprites.push_back(shapeSprite(unite(segment({c - d, c - d}, {c + d, c + d}, stroke),
-                                        segment({c - d, c + d}, {c + d, c - d}, stroke))));
-    sprites.push_back(shapeSprite(unite({segment({c - arm, c}, {c + arm, c}, stroke),
-                                         circle({c, c - arm * 0.6}, stroke * 1.3),
-                                         circle({c, c + arm * 0.6}, stroke * 1.3)})));
-    sprites.push_back(
-        shapeSprite(unite(segment({c - arm, c - arm * 0.35}, {c + arm, c - arm * 0.35}, stroke),
-                          segment({c - arm, c + arm * 0.35}, {c + arm, c + arm * 0.35}, stroke))));
-    return sprites;
+glm::quat lookRotation(const glm::vec3& eye, const glm::vec3& target) {
+    const glm::vec3 back = glm::normalize(eye - target);
+    glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), back);
+    right = glm::length(right) < 1e-6f ? glm::vec3(1, 0, 0) : glm::normalize(right);
+    const glm::vec3 up = glm::cross(back, right);
+    return glm::normalize(glm::quat_cast(glm::mat3(right, up, back)));
 }
 
 }  // namespace
 
-IntroFrames::IntroFrames(const pictures::Font& font, IntroSettings settings)
-    : settings_(settings), sprites_(makeSprites(font)) {
-    Random random(kSeed);
-    const double w = settings_.width;
-    const double h = settings_.height;
-    const double unit = std::min(w, h);
-    const double lastStart = std::max(0.1, settings_.seconds - kFlightTime - kFadeOutTime);
-    const float palette[][3] = {
-        {1.00f, 0.55f, 0.20f}, {0.25f, 0.85f, 0.80f}, {0.95f, 0.95f, 0.98f},
-        {1.00f, 0.80f, 0.30f}, {0.55f, 0.45f, 1.00f},
+std::unique_ptr<IntroFrames> IntroFrames::make(calc::ThemePtr theme, IntroSettings settings,
+                                               std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return nullptr;
     };
-    for (int i = 0; i < kFlyerCount; ++i) {
-        Flyer flyer;
-        flyer.sprite = static_cast<int>(random.below(static_cast<std::uint32_t>(sprites_.size())));
-        flyer.startTime = lastStart * i / (kFlyerCount - 1);
-        // From a point on a circle around the screen to a ring about the middle.
-        const double from = random.uniform() * 2 * std::numbers::pi;
-        const double reach = std::hypot(w, h) * 0.6;
-        flyer.startX = w / 2 + std::cos(from) * reach;
-        flyer.startY = h / 2 + std::sin(from) * reach;
-        const double to = from + std::numbers::pi * (0.6 + 0.8 * random.uniform());
-        const double ring = unit * (0.12 + 0.55 * random.uniform());
-        flyer.endX = w / 2 + std::cos(to) * ring;
-        flyer.endY = h / 2 + std::sin(to) * ring * 1.4;
-        flyer.turns = random.bipolar() * 1.5;
-        flyer.scale = unit / 390.0 * (0.35 + 0.45 * random.uniform());
-        const auto& color = palette[random.below(5)];
-        flyer.r = color[0];
-        flyer.g = color[1];
-        flyer.b = color[2];
-        flyers_.push_back(flyer);
+    if (!theme) return fail("no theme");
+    stage::CharacterRow row = stage::makeCharacterRow(*theme, kText);
+    if (!row.node) return fail(row.error);
+    std::unique_ptr<IntroFrames> frames(
+        new IntroFrames(std::move(theme), settings, std::move(row)));
+    if (!frames->frame()) return fail("nothing to show on the theme's stage");
+
+    auto context = render::OffscreenContext::create(settings.width, settings.height);
+    if (!context.context) return fail("cannot render: " + context.error);
+    frames->context_ = std::move(context.context);
+    frames->renderer_ = std::make_unique<render::Renderer>();
+    return frames;
+}
+
+IntroFrames::IntroFrames(calc::ThemePtr theme, IntroSettings settings, stage::CharacterRow row)
+    : theme_(std::move(theme)),
+      settings_(settings),
+      motion_(static_cast<int>(row.characters.size()), settings.seconds),
+      row_(std::move(row)) {}
+
+IntroFrames::~IntroFrames() {
+    // The row belongs to this video, not to the theme's stage.
+    if (row_.node) row_.node->removeFromParentNode();
+}
+
+bool IntroFrames::frame() {
+    const scene::NodePtr& root = theme_->mainScene()->rootNode();
+    scene::NodePtr holder = root->childNode(calc::ThemeSceneNames::kNumberContainer);
+    if (!holder) holder = root;
+    auto cameras = root->childNodes([](const scene::Node& n) { return n.camera != nullptr; });
+    auto camera = cameras.empty() ? scene::Camera::make()
+                                  : std::make_shared<scene::Camera>(*cameras.front()->camera);
+    if (cameras.empty()) camera->fieldOfView = kDefaultFieldOfView;
+    camera->projection = scene::Projection::perspective;
+
+    const scene::BoundingBox box = row_.node->boundingBox();
+    if (box.isEmpty || box.size().x <= 0) return false;
+    const float aspect = float(settings_.width) / float(settings_.height);
+    const float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+
+    // The row gets the size the app gives it on this stage: as wide as the stage's own camera
+    // lets it be at the depth of the world's origin, and never more than a full-height row.
+    float scale = 1;
+    const float holderScale = glm::length(glm::vec3(holder->worldTransform()[0]));
+    if (!cameras.empty()) {
+        auto projection = scene::ViewProjection::make(
+            *cameras.front(), {0, 0, float(settings_.width), float(settings_.height)});
+        if (projection) {
+            const float depth = projection->projectPoint({0, 0, 0}).z;
+            const glm::vec3 left = projection->unprojectPoint({0, 0, depth});
+            const glm::vec3 right = projection->unprojectPoint({float(settings_.width), 0, depth});
+            const float room = glm::length(right - left);
+            scale = std::min(
+                1.0f, kRowWidthFraction * room / std::max(box.size().x * holderScale, 1e-3f));
+        }
     }
+    row_.node->setScale(glm::vec3(scale));
+    row_.node->setPosition(-box.center() * scale);
+    holder->addChildNode(row_.node);
+    for (const auto& character : row_.characters)
+        places_.push_back(character->position());
+    characterHeight_ = box.size().y;
+
+    // The resting camera looks down at the row from where it fills the picture's width.
+    const float rowWidth = box.size().x * scale * holderScale;
+    restDistance_ = rowWidth / kRowWidthFraction * 0.5f / (tanHalf * aspect);
+    const glm::vec3 middle = row_.node->convertPositionToWorld(box.center());
+    aim_ = middle - glm::vec3(0, kRowAboveMiddle * 2 * restDistance_ * tanHalf, 0);
+    const float farthest = restDistance_ * motion_.camera(0).distance;
+    camera->zFar = std::max(camera->zFar, farthest * 4);
+    camera->zNear = std::min(camera->zNear, restDistance_ * 0.05f);
+    glow_ = root->childNode(kGlowNode);
+    camera_ = scene::Node::make();
+    camera_->camera = std::move(camera);
+    pose(0);
+    return true;
+}
+
+void IntroFrames::pose(double time) {
+    for (std::size_t i = 0; i < row_.characters.size(); ++i) {
+        const IntroMotion::CharacterPose p = motion_.character(static_cast<int>(i), time);
+        const scene::NodePtr& character = row_.characters[i];
+        character->setHidden(p.scale <= 0);
+        character->setPosition(places_[i] + p.offset * characterHeight_);
+        character->setEulerAngles({0.0f, p.turn, 0.0f});
+        character->setScale(glm::vec3(std::max(p.scale, 1e-4f)));
+    }
+    if (glow_) glow_->setOpacity(static_cast<float>(motion_.glow(time)));
+    const IntroMotion::CameraPose c = motion_.camera(time);
+    const float yaw = glm::radians(c.yaw);
+    const float pitch = glm::radians(c.pitch);
+    const glm::vec3 direction(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                              std::cos(yaw) * std::cos(pitch));
+    const glm::vec3 eye = aim_ + direction * restDistance_ * c.distance;
+    camera_->setPosition(eye);
+    camera_->setOrientation(lookRotation(eye, aim_));
+}
+
+std::vector<std::uint8_t> IntroFrames::draw(int frameIndex) {
+    const double time = static_cast<double>(frameIndex) / settings_.framesPerSecond;
+    pose(time);
+    const int w = settings_.width;
+    const int h = settings_.height;
+    if (!context_->makeCurrent()) return {};
+    context_->bindFramebuffer();
+    // Nothing on the stage is animated: the poses above are all that changes.
+    if (!renderer_->draw(*theme_->mainScene(), *camera_, {0, 0, w, h}, 0.0)) return {};
+    const scene::Image image = context_->readPixels();
+    const double brightness = motion_.brightness(time);
+    std::vector<std::uint8_t> rgb(std::size_t(w) * std::size_t(h) * 3);
+    for (std::size_t p = 0; p < std::size_t(w) * std::size_t(h); ++p) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::uint8_t value = image.pixels[p * 4 + c];
+            rgb[p * 3 + c] = brightness >= 1 ? value
+                                             : static_cast<std::uint8_t>(std::lround(
+                                                   value * std::clamp(brightness, 0.0, 1.0)));
+        }
+    }
+    return rgb;
 }
 
 std::vector<double> IntroFrames::launchTimes() const {
     std::vector<double> times;
-    for (const Flyer& flyer : flyers_)
-        times.push_back(flyer.startTime);
+    for (int i = 0; i < motion_.characterCount(); ++i)
+        times.push_back(motion_.arrivalTime(i));
     return times;
-}
-
-std::vector<std::uint8_t> IntroFrames::draw(int frameIndex) const {
-    const int w = settings_.width;
-    const int h = settings_.height;
-    const double time = static_cast<double>(frameIndex) / settings_.framesPerSecond;
-    std::vector<float> rgb(std::size_t(w) * h * 3);
-
-    // Dark blue to violet from top to bottom, with a glow in the middle that breathes.
-    const double glow = 0.5 + 0.5 * std::sin(time * 2.2);
-    const double glowRadius = std::min(w, h) * 0.9;
-    for (int y = 0; y < h; ++y) {
-        const double t = static_cast<double>(y) / std::max(1, h - 1);
-        for (int x = 0; x < w; ++x) {
-            const double dx = x - w / 2.0;
-            const double dy = (y - h / 2.0) * 0.7;
-            const double g = std::max(0.0, 1 - std::hypot(dx, dy) / glowRadius);
-            const double light = g * g * (0.05 + 0.05 * glow);
-            float* p = &rgb[(std::size_t(y) * w + x) * 3];
-            p[0] = static_cast<float>(0.035 + 0.07 * t + light);
-            p[1] = static_cast<float>(0.04 + 0.02 * t + light * 0.6);
-            p[2] = static_cast<float>(0.10 + 0.12 * t + light * 1.4);
-        }
-    }
-
-    for (const Flyer& flyer : flyers_) {
-        const double progress = (time - flyer.startTime) / kFlightTime;
-        if (progress <= 0) continue;
-        const double eased = easeOutCubic(progress);
-        // After arriving the character keeps drifting and turning slowly.
-        const double drift = std::max(0.0, time - flyer.startTime - kFlightTime);
-        const double x = flyer.startX + (flyer.endX - flyer.startX) * eased +
-                         std::sin(drift * 1.3 + flyer.turns) * 6;
-        const double y = flyer.startY + (flyer.endY - flyer.startY) * eased - drift * 10;
-        const double angle =
-            flyer.turns * 2 * std::numbers::pi * (1 - eased) + drift * flyer.turns * 0.4;
-        const double scale = flyer.scale * (0.6 + 0.4 * eased);
-        const float color[3] = {flyer.r, flyer.g, flyer.b};
-        drawSprite(rgb, sprites_[static_cast<std::size_t>(flyer.sprite)], x, y, angle, scale, color,
-                   smoothstep(progress * 3));
-    }
-
-    // Closing fade to black.
-    const double fade = 1 - smoothstep((time - (settings_.seconds - kFadeOutTime)) / kFadeOutTime);
-    std::vector<std::uint8_t> bytes(rgb.size());
-    for (std::size_t i = 0; i < rgb.size(); ++i) {
-        const double v = std::clamp(rgb[i] * fade, 0.0, 1.0);
-        bytes[i] = static_cast<std::uint8_t>(std::lround(v * 255));
-    }
-    return bytes;
-}
-
-void IntroFrames::drawSprite(std::vector<float>& rgb, const Sprite& sprite, double centerX,
-                             double centerY, double angle, double scale, const float color[3],
-                             double alpha) const {
-    if (alpha <= 0 || scale <= 0) return;
-    const int w = settings_.width;
-    const int h = settings_.height;
-    const double half = sprite.size / 2.0 * scale * std::numbers::sqrt2;
-    const int x0 = std::max(0, static_cast<int>(std::floor(centerX - half)));
-    const int x1 = std::min(w - 1, static_cast<int>(std::ceil(centerX + half)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(centerY - half)));
-    const int y1 = std::min(h - 1, static_cast<int>(std::ceil(centerY + half)));
-    const double c = std::cos(-angle) / scale;
-    const double s = std::sin(-angle) / scale;
-    const double mid = sprite.size / 2.0;
-    auto sample = [&](int sx, int sy) -> float {
-        if (sx < 0 || sy < 0 || sx >= sprite.size || sy >= sprite.size) return 0;
-        return sprite.coverage[std::size_t(sy) * sprite.size + sx];
-    };
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            // Back into the sprite, sampled bilinearly.
-            const double dx = x + 0.5 - centerX;
-            const double dy = y + 0.5 - centerY;
-            const double u = dx * c - dy * s + mid - 0.5;
-            const double v = dx * s + dy * c + mid - 0.5;
-            const int iu = static_cast<int>(std::floor(u));
-            const int iv = static_cast<int>(std::floor(v));
-            const double fu = u - iu;
-            const double fv = v - iv;
-            const double cover = (sample(iu, iv) * (1 - fu) + sample(iu + 1, iv) * fu) * (1 - fv) +
-                                 (sample(iu, iv + 1) * (1 - fu) + sample(iu + 1, iv + 1) * fu) * fv;
-            const double a = cover * alpha;
-            if (a <= 0) continue;
-            float* p = &rgb[(std::size_t(y) * w + x) * 3];
-            for (int k = 0; k < 3; ++k)
-                p[k] = static_cast<float>(p[k] * (1 - a) + color[k] * a);
-        }
-    }
 }
 
 }  // namespace assetgen::video

@@ -1,60 +1,67 @@
 #pragma once
 
-// Draws the pictures of the first-run intro video: digits and operators flying in from the
-// edges and spinning over a dark gradient, gathering in the middle and fading out to black at
-// the end. Every frame is a pure function of its index and the settings, so the same program
-// draws the same pixels every time. Encoding the frames is left to VideoEncoder.
+// Draws the pictures of the first-run intro video with the app's renderer: a theme's stage
+// (its main scene, lights and background) with a row of its characters that arrive, turn and
+// settle while the camera glides in (IntroMotion), rendered offscreen frame by frame. Every
+// frame is a function of its index, the theme and the settings alone, so the same inputs draw
+// the same pixels. Encoding the frames is left to VideoEncoder.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "tools/gen-pictures/Font.h"
+#include "app/display/Theme.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/Renderer.h"
+#include "tools/gen-video/IntroMotion.h"
+#include "tools/gen-video/IntroSettings.h"
+#include "tools/themestage/CharacterRow.h"
 
 namespace assetgen::video {
 
-struct IntroSettings {
-    int width = 390;
-    int height = 844;
-    int framesPerSecond = 30;
-    double seconds = 5;
-
-    int frameCount() const { return static_cast<int>(seconds * framesPerSecond + 0.5); }
-};
-
 class IntroFrames {
 public:
-    // Glyph pictures of the digits come from font; operators are drawn as shapes.
-    IntroFrames(const pictures::Font& font, IntroSettings settings);
+    // The characters that arrive.
+    static constexpr const char* kText = "1,234.5";
+
+    // None, with *error saying why, when the theme lacks a model of the text or no offscreen
+    // context can be made. The theme's main scene is used for drawing: do not show it elsewhere
+    // meanwhile.
+    static std::unique_ptr<IntroFrames> make(calc::ThemePtr theme, IntroSettings settings,
+                                             std::string* error = nullptr);
+    ~IntroFrames();
+    IntroFrames(const IntroFrames&) = delete;
+    IntroFrames& operator=(const IntroFrames&) = delete;
 
     const IntroSettings& settings() const { return settings_; }
-    // RGB, 3 bytes a pixel, rows top to bottom.
-    std::vector<std::uint8_t> draw(int frameIndex) const;
-    // Seconds at which the characters start to fly in, in order.
+    const IntroMotion& motion() const { return motion_; }
+    // RGB, 3 bytes a pixel, rows top to bottom; empty when drawing failed.
+    std::vector<std::uint8_t> draw(int frameIndex);
+    // Seconds at which the characters start to arrive, in order.
     std::vector<double> launchTimes() const;
 
-    // A glyph's coverage picture, square.
-    struct Sprite {
-        int size = 0;
-        std::vector<float> coverage;
-    };
-    // One flying character.
-    struct Flyer {
-        int sprite = 0;
-        double startTime = 0;
-        double startX = 0, startY = 0;
-        double endX = 0, endY = 0;
-        double turns = 0;
-        double scale = 1;
-        float r = 1, g = 1, b = 1;
-    };
-
 private:
-    void drawSprite(std::vector<float>& rgb, const Sprite& sprite, double centerX, double centerY,
-                    double angle, double scale, const float color[3], double alpha) const;
+    IntroFrames(calc::ThemePtr theme, IntroSettings settings, stage::CharacterRow row);
+    // Places the row and the camera for the resting view; false when there is nothing to show.
+    bool frame();
+    void pose(double time);
 
+    calc::ThemePtr theme_;
     IntroSettings settings_;
-    std::vector<Sprite> sprites_;
-    std::vector<Flyer> flyers_;
+    IntroMotion motion_;
+    stage::CharacterRow row_;
+    // Where each character rests in the row, and its height there.
+    std::vector<glm::vec3> places_;
+    float characterHeight_ = 1;
+    scene::NodePtr camera_;
+    // The stage's soft light under the rows, when it has one.
+    scene::NodePtr glow_;
+    glm::vec3 aim_{0.0f};
+    float restDistance_ = 1;
+    // The renderer goes before its context.
+    std::unique_ptr<render::OffscreenContext> context_;
+    std::unique_ptr<render::Renderer> renderer_;
 };
 
 }  // namespace assetgen::video

@@ -1,19 +1,21 @@
-// gen-video --out FOLDER --font FILE --ffmpeg PROGRAM [--width N --height N --fps N --seconds S]:
-// draws the first-run intro and encodes it into FOLDER/FirstLaunchIntro.mp4.
+// gen-video --out FOLDER --bundle FOLDER --ffmpeg PROGRAM [--theme ID] [--width N --height N
+// --fps N --seconds S]: renders the first-run intro from a theme of the built bundle (the
+// default theme unless given) and encodes it into FOLDER/FirstLaunchIntro.mp4.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "keystone/ThemeInfo.h"
 #include "tools/gen-video/IntroVideo.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: gen-video --out FOLDER --font FILE --ffmpeg PROGRAM [--width N] "
-                 "[--height N] [--fps N] [--seconds S]\n");
+                 "usage: gen-video --out FOLDER --bundle FOLDER --ffmpeg PROGRAM [--theme ID] "
+                 "[--width N] [--height N] [--fps N] [--seconds S]\n");
     return 2;
 }
 
@@ -26,7 +28,9 @@ bool parsePositive(const char* text, double& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, font, ffmpeg;
+    std::string out;
+    assetgen::video::IntroSources sources;
+    sources.themeId = keystone::kDefaultThemeId;
     assetgen::video::IntroSettings settings;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -35,10 +39,12 @@ int main(int argc, char** argv) {
         double number = 0;
         if (arg == "--out") {
             out = value;
-        } else if (arg == "--font") {
-            font = value;
+        } else if (arg == "--bundle") {
+            sources.bundle = value;
+        } else if (arg == "--theme") {
+            sources.themeId = value;
         } else if (arg == "--ffmpeg") {
-            ffmpeg = value;
+            sources.ffmpeg = value;
         } else if (arg == "--width" && parsePositive(value, number)) {
             settings.width = static_cast<int>(number);
         } else if (arg == "--height" && parsePositive(value, number)) {
@@ -51,9 +57,9 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (out.empty() || font.empty() || ffmpeg.empty()) return usage();
+    if (out.empty() || sources.bundle.empty() || sources.ffmpeg.empty()) return usage();
     std::string error;
-    if (!assetgen::video::writeIntroVideo(out, font, ffmpeg, settings, &error)) {
+    if (!assetgen::video::writeIntroVideo(out, sources, settings, &error)) {
         std::fprintf(stderr, "gen-video: %s\n", error.c_str());
         return 1;
     }
