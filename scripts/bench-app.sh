@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The app's own figures, each the median of several runs:
+#   - typing in calc-preview (headless, 390x844 points at scale 2, a key every 100 ms for 10 s);
+#   - typing in calc (headless, graphite, a key every 50 ms for 20 s), with peak resident memory;
+#   - start-up of calc, headless and (when xvfb-run is there) in a window: the
+#     `startup: first_frame_ms=X keypad_ready_ms=Y` line of a second launch.
+# Usage: scripts/bench-app.sh [RUNS] (default 5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+cmake --build --preset default --target calc calc-preview >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A script typing `count` keys `interval` seconds apart (each key takes one frame of 1/60 s).
+typing() {
+    local interval=$1 count=$2 keys="1234567890+-*/"
+    local wait
+    wait=$(awk -v i="$interval" 'BEGIN { printf "%.4f", i - 1 / 60 }')
+    echo "wait 1"
+    for ((k = 0; k < count; ++k)); do
+        echo "type ${keys:k % ${#keys}:1}"
+        echo "wait $wait"
+        # Keep the number short enough to stay on screen: clear every 12 keys.
+        if ((k % 12 == 11)); then echo "key Escape"; fi
+    done
+    echo "quit"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+
+# A settings folder past its first run, so launches go through the short launch path.
+config="$work/config"
+mkdir -p "$config"
+printf 'wait 1\ntap 195 777\nwait 1\ntap 195 400\nwait 13\nquit\n' > "$work/first.txt"
+CALC_CONFIG_DIR="$config" ./build/bin/calc --headless --script "$work/first.txt" 2>/dev/null
+
+typing 0.1 100 > "$work/type100.txt"
+typing 0.05 400 > "$work/type50.txt"
+
+report_typing() {
+    local label=$1
+    shift
+    : > "$work/stats"
+    for ((r = 0; r < runs; ++r)); do
+        /usr/bin/time -f "maxrss_kb=%M" -o "$work/rss" "$@" 2>/dev/null | grep frame_stats \
+            | tr '\n' ' ' >> "$work/stats"
+        cat "$work/rss" >> "$work/stats"
+    done
+    printf '%s: median_ms=%s p95_ms=%s peak_rss_mib=%s (medians of %d runs)\n' "$label" \
+        "$(field median_ms < "$work/stats" | median)" "$(field p95_ms < "$work/stats" | median)" \
+        "$(field maxrss_kb < "$work/stats" | median | awk '{ printf "%.1f", $1 / 1024 }')" "$runs"
+}
+
+report_typing "calc-preview typing 100 ms" env CALC_CONFIG_DIR="$config" \
+    ./build/bin/calc-preview --theme graphite --headless --size 390x844 --scale 2 --frame-stats \
+    --script "$work/type100.txt"
+report_typing "calc typing 50 ms" env CALC_CONFIG_DIR="$config" \
+    ./build/bin/calc --headless --size 390x844 --scale 2 --frame-stats --script "$work/type50.txt"
+
+printf 'wait 1\nquit\n' > "$work/launch.txt"
+report_startup() {
+    local label=$1
+    shift
+    : > "$work/startup"
+    for ((r = 0; r < runs; ++r)); do
+        CALC_STARTUP_REPORT=1 CALC_CONFIG_DIR="$config" "$@" 2>&1 | grep '^startup:' \
+            >> "$work/startup" || true
+    done
+    printf '%s: first_frame_ms=%s keypad_ready_ms=%s (medians of %d runs)\n' "$label" \
+        "$(field first_frame_ms < "$work/startup" | median)" \
+        "$(field keypad_ready_ms < "$work/startup" | median)" "$(wc -l < "$work/startup")"
+}
+report_startup "calc start-up, headless" ./build/bin/calc --headless --script "$work/launch.txt"
+if command -v xvfb-run >/dev/null; then
+    # The window app runs until it is closed; a second is enough for both figures.
+    report_startup "calc start-up, window" xvfb-run -a -s "-screen 0 1024x1024x24" \
+        timeout -s INT 3 ./build/bin/calc
+fi
