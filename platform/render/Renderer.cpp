@@ -571,51 +571,28 @@ scene::BoundingBox Renderer::Impl::stageBounds() const {
 void Renderer::Impl::describeStage(const scene::Scene& scene, const PixelRect& viewport,
                                    double time) {
     stageCache.beginDescription();
-    stageCache.describe(viewport.width);
-    stageCache.describe(viewport.height);
-    stageCache.describe(frame.view);
-    stageCache.describe(frame.projection);
-    stageCache.describe(frame.cameraPosition);
-    stageCache.describe(frame.ambient);
-    // Not the time (z): nothing on the stage reads it.
-    stageCache.describe(frame.frameParams.x);
-    stageCache.describe(frame.frameParams.y);
-    stageCache.describe(frame.frameParams.w);
+    // Not the time (frameParams.z): nothing on the stage reads it.
+    stageCache.describe(viewport.width, viewport.height, frame.view, frame.projection,
+                        frame.cameraPosition, frame.ambient, frame.frameParams.x,
+                        frame.frameParams.y, frame.frameParams.w);
     for (std::size_t i = 0; i < list.lights.size(); ++i) {
-        stageCache.describe(frame.lightColor[i]);
-        stageCache.describe(frame.lightPosition[i]);
-        stageCache.describe(frame.lightDirection[i]);
-        stageCache.describe(frame.lightCone[i]);
+        stageCache.describe(frame.lightColor[i], frame.lightPosition[i], frame.lightDirection[i],
+                            frame.lightCone[i]);
     }
     const scene::Background& background = *scene.background();
-    stageCache.describe(background.presentationColor(time));
-    stageCache.describe(background.texture.get());
+    stageCache.describe(background.presentationColor(time), background.texture.get());
     bool readsDepthRange = false;
     for (std::uint32_t index : stage) {
         const DrawItem& item = list.items[index];
         const Resolved& r = resolved[index];
-        stageCache.describe(item.geometry->get());
-        stageCache.describe(item.element);
-        stageCache.describe(item.world);
-        stageCache.describe(item.opacity);
-        stageCache.describe(r.program);
-        stageCache.describe(r.vertexArray);
-        stageCache.describe(r.indices);
-        stageCache.describe(r.count);
-        stageCache.describe(r.baseColorTexture);
-        stageCache.describe(r.multiplyTexture);
-        stageCache.describe(r.material);
+        stageCache.describe(item.geometry->get(), item.element, item.world, item.opacity, r.program,
+                            r.vertexArray, r.indices, r.count, r.baseColorTexture,
+                            r.multiplyTexture, r.material);
         if (const scene::Material* m = r.material) {
             scene::MaterialPresentation p = m->presentation(time);
-            stageCache.describe(p.baseColor);
-            stageCache.describe(p.emissive);
-            stageCache.describe(p.metallic);
-            stageCache.describe(p.roughness);
-            stageCache.describe(p.multiplyColor);
-            stageCache.describe(p.multiplyIntensity);
-            stageCache.describe(m->multiply().contentsTransform);
-            stageCache.describe(m->alphaMode());
-            stageCache.describe(m->isDoubleSided());
+            stageCache.describe(p.baseColor, p.emissive, p.metallic, p.roughness, p.multiplyColor,
+                                p.multiplyIntensity, m->multiply().contentsTransform,
+                                m->alphaMode(), m->isDoubleSided());
             readsDepthRange = readsDepthRange || m->look() == scene::MaterialLook::depthColor;
         }
     }

@@ -35,11 +35,9 @@ public:
 
     // Starts describing this frame's stage.
     void beginDescription() { next_.clear(); }
-    template <typename T>
-    void describe(const T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        const auto* bytes = reinterpret_cast<const std::byte*>(&value);
-        next_.insert(next_.end(), bytes, bytes + sizeof(T));
+    template <typename... T>
+    void describe(const T&... values) {
+        (append(values), ...);
     }
     // Compares the description with the kept picture's and the last frame's.
     Use decide();
@@ -54,6 +52,13 @@ public:
     void invalidate();
 
 private:
+    template <typename T>
+    void append(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* bytes = reinterpret_cast<const std::byte*>(&value);
+        next_.insert(next_.end(), bytes, bytes + sizeof(T));
+    }
+
     std::vector<std::byte> next_;
     std::vector<std::byte> last_;
     std::vector<std::byte> pictured_;
