@@ -93,25 +93,28 @@ void main() {
 
 }  // namespace
 
-bool ViewTreeProgram::build() {
-    for (int shading = 0; shading < kQuadShadingCount; ++shading) {
-        std::string fragment =
-            "#version 300 es\n#define CALC_SHADING " + std::to_string(shading) + "\n";
-        fragment += kFragmentShader;
-        std::string error;
-        GlProgram program = linkProgram(kVertexShader, fragment.c_str(), error);
-        if (!program) {
-            renderLog().error("View tree shader does not build: %{public}@", error);
-            for (Variant& variant : programs_)
-                variant = {};
-            return false;
-        }
-        Variant& variant = programs_[shading];
-        variant.viewSize = glGetUniformLocation(program.get(), "u_viewSize");
-        variant.clipPass = glGetUniformLocation(program.get(), "u_clipPass");
-        variant.texture = glGetUniformLocation(program.get(), "u_texture");
-        variant.program = std::move(program);
+bool ViewTreeProgram::buildVariant(int index) {
+    Variant& variant = programs_[index];
+    std::string fragment = "#version 300 es\n#define CALC_SHADING " + std::to_string(index) + "\n";
+    fragment += kFragmentShader;
+    std::string error;
+    GlProgram program = linkProgram(kVertexShader, fragment.c_str(), error);
+    if (!program) {
+        renderLog().error("View tree shader does not build: %{public}@", error);
+        variant.failed = true;
+        return false;
     }
+    variant.viewSize = glGetUniformLocation(program.get(), "u_viewSize");
+    variant.clipPass = glGetUniformLocation(program.get(), "u_clipPass");
+    variant.texture = glGetUniformLocation(program.get(), "u_texture");
+    variant.program = std::move(program);
+    return true;
+}
+
+// The mixed program draws every kind of quad; the others are built when first needed (each
+// costs start-up time on software rasterisers).
+bool ViewTreeProgram::build() {
+    if (!buildVariant(kMixed)) return false;
 
     vertexArray_ = GlVertexArray::create();
     vertices_ = GlBuffer::create();
@@ -138,27 +141,38 @@ bool ViewTreeProgram::build() {
 }
 
 void ViewTreeProgram::use(int width, int height) {
-    for (const Variant& variant : programs_) {
-        glUseProgram(variant.program.get());
-        glUniform2f(variant.viewSize, static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(variant.texture, 0);
-        glUniform1i(variant.clipPass, 0);
-    }
-    current_ = kQuadShadingCount - 1;
+    width_ = width;
+    height_ = height;
+    current_ = -1;
     glBindVertexArray(vertexArray_.get());
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
 }
 
 void ViewTreeProgram::select(QuadShading shading) {
     int index = std::clamp(static_cast<int>(shading), 0, kQuadShadingCount - 1);
-    if (index == current_) return;
-    glUseProgram(programs_[index].program.get());
-    current_ = index;
+    Variant* variant = &programs_[index];
+    if (!variant->program && !variant->failed) buildVariant(index);
+    if (!variant->program) {
+        // The mixed program draws this kind too, only slower.
+        index = kMixed;
+        variant = &programs_[index];
+    }
+    if (index != current_) {
+        glUseProgram(variant->program.get());
+        current_ = index;
+    }
+    if (variant->width != width_ || variant->height != height_) {
+        glUniform2f(variant->viewSize, static_cast<float>(width_), static_cast<float>(height_));
+        glUniform1i(variant->texture, 0);
+        glUniform1i(variant->clipPass, 0);
+        variant->width = width_;
+        variant->height = height_;
+    }
 }
 
 void ViewTreeProgram::setClipPass(bool on) {
     select(QuadShading::shape);
-    glUniform1i(programs_[0].clipPass, on ? 1 : 0);
+    glUniform1i(programs_[current_].clipPass, on ? 1 : 0);
 }
 
 void ViewTreeProgram::upload(const std::vector<QuadVertex>& vertices) {

@@ -51,10 +51,10 @@ public:
     // Compiles and links; false (logged) when the GL refuses.
     bool build();
 
-    bool isBuilt() const { return static_cast<bool>(programs_[0].program); }
+    bool isBuilt() const { return static_cast<bool>(programs_[kMixed].program); }
 
-    // Binds the vertex array and sets up every program for a framebuffer of `width` x
-    // `height` pixels, sampling texture unit 0. The next draw makes its program current.
+    // Binds the vertex array for a framebuffer of `width` x `height` pixels, sampling texture
+    // unit 0. The next draw makes its program current (building it the first time).
     void use(int width, int height);
     // With clip shapes on, shape fragments outside the shape are discarded (for stencil writes).
     void setClipPass(bool on);
@@ -69,13 +69,21 @@ private:
         GLint viewSize = -1;
         GLint clipPass = -1;
         GLint texture = -1;
+        bool failed = false;
+        // The framebuffer size its uniforms were set for.
+        int width = -1;
+        int height = -1;
     };
+    static constexpr int kMixed = static_cast<int>(QuadShading::mixed);
 
+    bool buildVariant(int index);
     void ensureIndices(std::size_t quads);
     void select(QuadShading shading);
 
     Variant programs_[kQuadShadingCount];
     int current_ = -1;
+    int width_ = 0;
+    int height_ = 0;
     GlVertexArray vertexArray_;
     GlBuffer vertices_;
     GlBuffer indices_;
