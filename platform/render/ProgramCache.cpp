@@ -86,22 +86,46 @@ const ShadowProgram* ProgramCache::shadowProgram() {
     return shadow_.get();
 }
 
-const DepthProgram* ProgramCache::depthProgram() {
-    if (depth_ || depthFailed_) return depth_.get();
+namespace {
+
+std::unique_ptr<DepthProgram> buildDepthProgram(const std::string& fragment, const char* what) {
     std::string error;
-    GlProgram program = linkProgram(surfaceVertexShader(), depthFragmentShader(), error);
+    GlProgram program = linkProgram(surfaceVertexShader(), fragment, error);
     if (!program) {
-        renderLog().error("Depth program does not build: %{public}@", error);
-        depthFailed_ = true;
+        renderLog().error("%{public}@ program does not build: %{public}@", what, error);
         return nullptr;
     }
-    depth_ = std::make_unique<DepthProgram>();
+    auto built = std::make_unique<DepthProgram>();
     GLuint id = program.get();
-    depth_->model = glGetUniformLocation(id, "u_model");
+    built->model = glGetUniformLocation(id, "u_model");
+    built->normalMatrix = glGetUniformLocation(id, "u_normalMatrix");
     GLuint block = glGetUniformBlockIndex(id, kFrameBlockName);
-    if (block != GL_INVALID_INDEX) glUniformBlockBinding(id, block, kFrameBinding);
-    depth_->program = std::move(program);
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(id, block, ProgramCache::kFrameBinding);
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(id);
+    setSampler(id, "u_shadowMap", kShadowUnit);
+    glUseProgram(static_cast<GLuint>(previous));
+    built->program = std::move(program);
+    return built;
+}
+
+}  // namespace
+
+const DepthProgram* ProgramCache::depthProgram() {
+    if (!depth_ && !depthFailed_) {
+        depth_ = buildDepthProgram(depthFragmentShader(), "Depth");
+        depthFailed_ = !depth_;
+    }
     return depth_.get();
+}
+
+const DepthProgram* ProgramCache::shadowMaskProgram() {
+    if (!shadowMask_ && !shadowMaskFailed_) {
+        shadowMask_ = buildDepthProgram(shadowMaskFragmentShader(), "Shadow mask");
+        shadowMaskFailed_ = !shadowMask_;
+    }
+    return shadowMask_.get();
 }
 
 const BackgroundProgram* ProgramCache::backgroundProgram() {

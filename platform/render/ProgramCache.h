@@ -33,10 +33,12 @@ struct ShadowProgram {
     GLint lightModel = -1;
 };
 
-// Writes the depths the surface program would, and nothing else.
+// Writes the depths the surface program would (the shadow mask: only where it is in shadow),
+// and no colour.
 struct DepthProgram {
     GlProgram program;
     GLint model = -1;
+    GLint normalMatrix = -1;
 };
 
 // Fills the viewport with a rectangle of a texture, times an opacity.
@@ -55,6 +57,7 @@ public:
     const SurfaceProgram* surfaceProgram(const ProgramKey& key);
     const ShadowProgram* shadowProgram();
     const DepthProgram* depthProgram();
+    const DepthProgram* shadowMaskProgram();
     const BackgroundProgram* backgroundProgram();
 
     // Programs built (failed modifiers not counted).
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<ShadowProgram> shadow_;
     std::unique_ptr<DepthProgram> depth_;
     bool depthFailed_ = false;
+    std::unique_ptr<DepthProgram> shadowMask_;
+    bool shadowMaskFailed_ = false;
     std::unique_ptr<BackgroundProgram> background_;
     bool shadowFailed_ = false;
     bool backgroundFailed_ = false;

@@ -23,14 +23,16 @@ bool RenderTarget::ensure(int width, int height, int samples) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, glSamples, GL_RGBA8, width, height);
     GlRenderbuffer depth = GlRenderbuffer::create();
     glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, glSamples, GL_DEPTH_COMPONENT24, width,
+    // Stencil marks where shadows fall on a kept stage picture.
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, glSamples, GL_DEPTH24_STENCIL8, width,
                                      height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 
     GlFramebuffer framebuffer = GlFramebuffer::create();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depth.get());
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {

@@ -114,14 +114,16 @@ struct Renderer::Impl {
     bool resolve(const DrawItem& item, Resolved& out);
     void drawShadowPass(const glm::mat4& lightViewProjection);
     void drawBackground(const scene::Background& background, const PixelRect& viewport);
-    // With `depthOnly`, the items' depths alone (colour writes are the caller's to mask).
-    void drawItems(const std::vector<std::uint32_t>& order, bool depthOnly = false);
+    // With `depth`, through that program instead of the items' own (colour writes are the
+    // caller's to mask).
+    void drawItems(const std::vector<std::uint32_t>& order, const DepthProgram* depth = nullptr);
     void applyMaterial(const SurfaceProgram& program, const Resolved& r, float opacity) const;
     bool isStageItem(std::uint32_t index) const;
     scene::BoundingBox stageBounds() const;
     void describeStage(const scene::Scene& scene, const PixelRect& viewport, double time);
     bool buildStagePicture(const scene::Scene& scene, const PixelRect& viewport, double time);
     void uploadFrame(const FrameUniforms& uniforms);
+    void shadeShadowedStage();
     bool prepareNode(const scene::Node& node);
     static int countLights(const scene::Node& node);
     void restoreState();
@@ -281,30 +283,27 @@ void Renderer::Impl::applyMaterial(const SurfaceProgram& program, const Resolved
     glBindTexture(GL_TEXTURE_2D, r.multiplyTexture ? r.multiplyTexture : whiteTexture.get());
 }
 
-void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, bool depthOnly) {
+void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, const DepthProgram* depth) {
     const SurfaceProgram* current = nullptr;
     int cull = -1;
     GLenum frontFace = GL_CCW;
     glFrontFace(GL_CCW);
-    const DepthProgram* depth = depthOnly ? programs.depthProgram() : nullptr;
-    if (depthOnly) {
-        if (!depth) return;
-        glUseProgram(depth->program.get());
-    }
+    if (depth) glUseProgram(depth->program.get());
     for (std::uint32_t index : order) {
         const DrawItem& item = list.items[index];
         const Resolved& r = resolved[index];
         const scene::Material* m = r.material;
         glm::mat3 linear(item.world);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         if (depth) {
             glUniformMatrix4fv(depth->model, 1, GL_FALSE, glm::value_ptr(item.world));
+            glUniformMatrix3fv(depth->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         } else {
             if (r.program != current) {
                 current = r.program;
                 glUseProgram(current->program.get());
             }
             glUniformMatrix4fv(current->model, 1, GL_FALSE, glm::value_ptr(item.world));
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
             glUniformMatrix3fv(current->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
             applyMaterial(*current, r, item.opacity);
         }
@@ -478,15 +477,14 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
             // The kept picture has the stage unshadowed: its depths, then the stage shaded
             // again where shadows can fall, then everything else.
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            drawItems(stage, true);
+            drawItems(stage, programs.depthProgram());
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             if (shadowViewProjection) {
                 auto footprint = shadowFootprint(*shadowViewProjection, list.casterBounds,
                                                  stageBounds(), projection * view, viewport);
                 if (footprint) {
                     glScissor(footprint->x, footprint->y, footprint->width, footprint->height);
-                    glClear(GL_DEPTH_BUFFER_BIT);
-                    drawItems(stage);
+                    shadeShadowedStage();
                     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
                 }
             }
@@ -537,6 +535,35 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     restoreState();
     sweep();
     return ok;
+}
+
+// Within the scissor box, over the kept stage picture and the stage's depths: marks in the
+// stencil the nearest stage fragments the shadow light does not reach, and shades only those
+// again (the rest of the box is skipped before shading).
+void Renderer::Impl::shadeShadowedStage() {
+    const DepthProgram* mask = programs.shadowMaskProgram();
+    if (!mask) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawItems(stage);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glDepthFunc(GL_EQUAL);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawItems(stage, mask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_EQUAL, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDepthFunc(GL_LEQUAL);
+    drawItems(stage);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
 }
 
 void Renderer::Impl::uploadFrame(const FrameUniforms& uniforms) {
@@ -656,6 +683,7 @@ void Renderer::Impl::composite(GLuint destination, const PixelRect& viewport, fl
 
 void Renderer::Impl::restoreState() {
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

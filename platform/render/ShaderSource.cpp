@@ -348,6 +348,30 @@ void main() {
 )";
 }
 
+std::string shadowMaskFragmentShader() {
+    std::string s = versionLine();
+    s += kFrameBlock;
+    s += kSurfaceFragmentHead;
+    s += R"(
+// Only where the shadow light is blocked, as the surface program decides it.
+void main() {
+    vec3 N = normalize(v_worldNormal);
+    if (!gl_FrontFacing) N = -N;
+    int shadowIndex = int(u_shadowParams.x);
+    float shadow = 1.0;
+    if (shadowIndex >= 0) {
+        vec4 light = u_lightColor[shadowIndex];
+        vec3 L = light.w < 1.5 ? -u_lightDirection[shadowIndex].xyz
+                               : normalize(u_lightPosition[shadowIndex].xyz - v_worldPosition);
+        shadow = calcShadow(N, L);
+    }
+    if (shadow >= 1.0) discard;
+    fragColor = vec4(0.0);
+}
+)";
+    return s;
+}
+
 std::string depthFragmentShader() {
     return versionLine() + R"(
 precision mediump float;

@@ -76,6 +76,9 @@ std::string surfaceFragmentShader(const ProgramKey& key);
 std::string shadowVertexShader();
 // Depth only, after the surface vertex shader (so depths match the surface program's).
 std::string depthFragmentShader();
+// After the surface vertex shader: keeps only the fragments where the shadow light is blocked
+// (for marking them in the stencil; colour writes are the caller's to mask).
+std::string shadowMaskFragmentShader();
 std::string shadowFragmentShader();
 std::string backgroundVertexShader();
 std::string backgroundFragmentShader();
