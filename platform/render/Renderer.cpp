@@ -517,8 +517,8 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         }
         // The scene buffer's contents are not needed again; tiled GPUs then skip writing them
         // back to memory.
-        const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
+        const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 3, discard);
 #ifndef __EMSCRIPTEN__
         // Browsers make error queries a round trip to the GPU process; natively they are cheap.
         GLenum error = glGetError();
