@@ -158,6 +158,14 @@ float calcShadow(vec3 N, vec3 L) {
                 texture(u_shadowMap, vec3(c.xy + vec2(t, t), z));
     return mix(1.0, lit * 0.25, u_shadowParams.w);
 }
+// How much of the shadow light (index `shadowIndex`, none below 0) reaches the fragment.
+float calcShadowLight(vec3 N, int shadowIndex) {
+    if (shadowIndex < 0) return 1.0;
+    vec4 light = u_lightColor[shadowIndex];
+    vec3 L = light.w < 1.5 ? -u_lightDirection[shadowIndex].xyz
+                           : normalize(u_lightPosition[shadowIndex].xyz - v_worldPosition);
+    return calcShadow(N, L);
+}
 )";
 
 constexpr std::string_view kSurfaceFragmentMain = R"(
@@ -202,13 +210,7 @@ void main() {
     // The shadow is looked up once, outside the loop: branches inside it run for every light on
     // software rasterisers.
     int shadowIndex = int(u_shadowParams.x);
-    float shadow = 1.0;
-    if (shadowIndex >= 0) {
-        vec4 light = u_lightColor[shadowIndex];
-        vec3 L = light.w < 1.5 ? -u_lightDirection[shadowIndex].xyz
-                               : normalize(u_lightPosition[shadowIndex].xyz - v_worldPosition);
-        shadow = calcShadow(N, L);
-    }
+    float shadow = calcShadowLight(N, shadowIndex);
 
     vec3 color = vec3(0.0);
     for (int i = 0; i < CALC_LIGHT_COUNT; ++i) {
@@ -357,14 +359,7 @@ std::string shadowMaskFragmentShader() {
 void main() {
     vec3 N = normalize(v_worldNormal);
     if (!gl_FrontFacing) N = -N;
-    int shadowIndex = int(u_shadowParams.x);
-    float shadow = 1.0;
-    if (shadowIndex >= 0) {
-        vec4 light = u_lightColor[shadowIndex];
-        vec3 L = light.w < 1.5 ? -u_lightDirection[shadowIndex].xyz
-                               : normalize(u_lightPosition[shadowIndex].xyz - v_worldPosition);
-        shadow = calcShadow(N, L);
-    }
+    float shadow = calcShadowLight(N, int(u_shadowParams.x));
     if (shadow >= 1.0) discard;
     fragColor = vec4(0.0);
 }
