@@ -291,14 +291,14 @@ void checkSounds(BundleCheck& check) {
 // file, already reported.
 std::set<std::string> checkPictureFiles(BundleCheck& check) {
     std::set<std::string> reported;
-    for (const auto& spec : assetgen::pictures::pictureCatalog()) {
-        for (int scale : spec.scales) {
-            const fs::path file = assetgen::pictures::picturePath(spec, scale);
+    for (const auto& picture : assetgen::pictures::pictureCatalog()) {
+        for (int scale : picture.scales) {
+            const fs::path file = assetgen::pictures::picturePath(picture, scale);
             const std::size_t before = check.problemCount();
             auto bytes = check.read(file);
             if (bytes && !startsWith(*bytes, "\x89PNG\r\n\x1a\n"))
                 check.unreadable(file, "not PNG");
-            if (check.problemCount() != before) reported.insert(spec.name);
+            if (check.problemCount() != before) reported.insert(picture.name);
         }
     }
     return reported;
