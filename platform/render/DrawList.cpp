@@ -19,21 +19,21 @@ bool isTransparentMaterial(const scene::Material* material) {
 }  // namespace
 
 int DrawList::moveDarkLightsLast() {
+    auto isLit = [](const LightItem& light) {
+        return glm::any(glm::greaterThan(light.radiance, glm::vec3(0.0f)));
+    };
     std::vector<LightItem> ordered;
     ordered.reserve(lights.size());
     int newShadowLight = -1;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (bool litPass : {true, false}) {
         for (std::size_t i = 0; i < lights.size(); ++i) {
-            bool isLit = glm::any(glm::greaterThan(lights[i].radiance, glm::vec3(0.0f)));
-            if (isLit != (pass == 0)) continue;
+            if (isLit(lights[i]) != litPass) continue;
             if (static_cast<int>(i) == shadowLight)
                 newShadowLight = static_cast<int>(ordered.size());
             ordered.push_back(lights[i]);
         }
     }
-    int lit = 0;
-    for (const LightItem& light : ordered)
-        lit += glm::any(glm::greaterThan(light.radiance, glm::vec3(0.0f))) ? 1 : 0;
+    const auto lit = static_cast<int>(std::count_if(lights.begin(), lights.end(), isLit));
     lights = std::move(ordered);
     shadowLight = newShadowLight;
     return lit;

@@ -114,6 +114,9 @@ struct Renderer::Impl {
     bool resolve(const DrawItem& item, Resolved& out);
     void drawShadowPass(const glm::mat4& lightViewProjection);
     void drawBackground(const scene::Background& background, const PixelRect& viewport);
+    // Clears colour and depth of `viewport` (in the bound framebuffer, under its scissor box) to
+    // the scene's background.
+    void clearToBackground(const scene::Scene& scene, const PixelRect& viewport, double time);
     // With `depth`, through that program instead of the items' own (colour writes are the
     // caller's to mask).
     void drawItems(const std::vector<std::uint32_t>& order, const DepthProgram* depth = nullptr);
@@ -281,6 +284,14 @@ void Renderer::Impl::applyMaterial(const SurfaceProgram& program, const Resolved
     glBindTexture(GL_TEXTURE_2D, r.baseColorTexture ? r.baseColorTexture : whiteTexture.get());
     glActiveTexture(GL_TEXTURE0 + kMultiplyUnit);
     glBindTexture(GL_TEXTURE_2D, r.multiplyTexture ? r.multiplyTexture : whiteTexture.get());
+}
+
+void Renderer::Impl::clearToBackground(const scene::Scene& scene, const PixelRect& viewport,
+                                       double time) {
+    scene::Color background = scene.background()->presentationColor(time);
+    glClearColor(background.r, background.g, background.b, background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (scene.background()->texture) drawBackground(*scene.background(), viewport);
 }
 
 void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, const DepthProgram* depth) {
@@ -458,10 +469,7 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
             glClear(GL_DEPTH_BUFFER_BIT);
         } else {
-            scene::Color background = scene.background()->presentationColor(time);
-            glClearColor(background.r, background.g, background.b, background.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            if (scene.background()->texture) drawBackground(*scene.background(), viewport);
+            clearToBackground(scene, viewport, time);
         }
 
         glBindBufferBase(GL_UNIFORM_BUFFER, ProgramCache::kFrameBinding, frameUniforms.get());
@@ -638,12 +646,9 @@ bool Renderer::Impl::buildStagePicture(const scene::Scene& scene, const PixelRec
     glViewport(0, 0, local.width, local.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, local.width, local.height);
-    scene::Color background = scene.background()->presentationColor(time);
-    glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (scene.background()->texture) drawBackground(*scene.background(), local);
+    clearToBackground(scene, local, time);
     glBindBufferBase(GL_UNIFORM_BUFFER, ProgramCache::kFrameBinding, frameUniforms.get());
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, noShadow.get());

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/RenderLog.h"
-
 namespace render {
 
 StageCache::Use StageCache::decide() {
@@ -18,43 +16,9 @@ StageCache::Use StageCache::decide() {
     return use;
 }
 
-bool StageCache::ensure(int width, int height) {
-    if (framebuffer_ && width == width_ && height == height_) return true;
-    invalidate();
-    GlTexture color = GlTexture::create();
-    glBindTexture(GL_TEXTURE_2D, color.get());
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    GlRenderbuffer depth = GlRenderbuffer::create();
-    glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    GlFramebuffer framebuffer = GlFramebuffer::create();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.get(), 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        renderLog().error("Stage picture of %dx%d is incomplete", width, height);
-        return false;
-    }
-    color_ = std::move(color);
-    depth_ = std::move(depth);
-    framebuffer_ = std::move(framebuffer);
-    width_ = width;
-    height_ = height;
-    return true;
-}
-
 void StageCache::didBuild() {
     pictured_ = last_;
     hasPicture_ = true;
-}
-
-void StageCache::invalidate() {
-    hasPicture_ = false;
-    pictured_.clear();
 }
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/GlObjects.h"
 #include "platform/render/PixelRect.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/scene/SceneTypes.h"
 
 namespace render {
@@ -42,14 +42,12 @@ public:
     // Compares the description with the kept picture's and the last frame's.
     Use decide();
 
-    // A framebuffer of `width` x `height` (colour and depth) for building the picture; false
-    // (logged) when the GL cannot make one.
-    bool ensure(int width, int height);
-    GLuint framebuffer() const { return framebuffer_.get(); }
+    // A framebuffer of at least `width` x `height` (colour and depth) for building the picture
+    // at its bottom left; false (logged) when the GL cannot make one.
+    bool ensure(int width, int height) { return target_.ensure(width, height, 1); }
+    GLuint framebuffer() const { return target_.framebuffer(); }
     // The picture now shows the current description.
     void didBuild();
-    // Forgets the picture (a draw failed half-way, or the GL context changes).
-    void invalidate();
 
 private:
     template <typename T>
@@ -63,11 +61,7 @@ private:
     std::vector<std::byte> last_;
     std::vector<std::byte> pictured_;
     bool hasPicture_ = false;
-    int width_ = 0;
-    int height_ = 0;
-    GlTexture color_;
-    GlRenderbuffer depth_;
-    GlFramebuffer framebuffer_;
+    RenderTarget target_;
 };
 
 // The rectangle of `viewport` where the shadow that `casters` cast into the light's clip volume

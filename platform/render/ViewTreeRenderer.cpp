@@ -302,16 +302,17 @@ void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
     if (img.pixelWidth() <= 0 || img.pixelHeight() <= 0) return;
     QuadVertex base;
     ui::Color c;
+    QuadShading shading;
     if (command.tint) {
         c = premultiplied(*command.tint, command.alpha);
-        base.shading = static_cast<float>(QuadShading::alphaMask);
+        shading = QuadShading::alphaMask;
     } else {
         float a = std::clamp(command.alpha, 0.0f, 1.0f);
         c = {a, a, a, a};
-        base.shading = static_cast<float>(QuadShading::texture);
+        shading = QuadShading::texture;
     }
     if (c.a <= 0) return;
-    const auto shading = static_cast<QuadShading>(static_cast<int>(base.shading));
+    base.shading = static_cast<float>(shading);
     base.r = c.r;
     base.g = c.g;
     base.b = c.b;
@@ -601,21 +602,16 @@ void ViewTreeRenderer::Impl::hideCoveredDraws() {
     for (std::size_t s = 0; s < ops.size(); ++s) {
         if (ops[s].kind != OpKind::scene || !ops[s].coversBox) continue;
         const PixelBox cover = ops[s].box;
+        auto isCovered = [&](const QuadVertex& v) {
+            return v.x >= static_cast<float>(cover.x0) && v.x <= static_cast<float>(cover.x1) &&
+                   v.y >= static_cast<float>(cover.y0) && v.y <= static_cast<float>(cover.y1);
+        };
         for (std::size_t d = 0; d < s; ++d) {
             Op& op = ops[d];
             if (op.kind != OpKind::draw || op.hidden) continue;
-            bool inside = true;
-            for (std::size_t q = op.firstQuad; inside && q < op.firstQuad + op.quadCount; ++q) {
-                for (int k = 0; k < 4; ++k) {
-                    const QuadVertex& v = vertices[q * 4 + static_cast<std::size_t>(k)];
-                    if (v.x < static_cast<float>(cover.x0) || v.x > static_cast<float>(cover.x1) ||
-                        v.y < static_cast<float>(cover.y0) || v.y > static_cast<float>(cover.y1)) {
-                        inside = false;
-                        break;
-                    }
-                }
-            }
-            op.hidden = inside;
+            const auto first = vertices.begin() + static_cast<std::ptrdiff_t>(op.firstQuad * 4);
+            op.hidden = std::all_of(first, first + static_cast<std::ptrdiff_t>(op.quadCount * 4),
+                                    isCovered);
         }
     }
 }
