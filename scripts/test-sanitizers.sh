@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer (clang) and runs them.
+# The test preset runs the software GL driver without threads of its own (LP_NUM_THREADS=0, no
+# shader cache): LeakSanitizer stops every thread at exit, and now and then crashed doing so on
+# the driver's idle workers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
