@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/MipChain.h"
 #include "platform/render/RenderLog.h"
 #include "platform/ui/Image.h"
 
@@ -50,11 +51,8 @@ GLuint ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& image)
     entry.texture = GlTexture::create();
     entry.owners.push_back(image);
     glBindTexture(GL_TEXTURE_2D, entry.texture.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 premultiplied.data());
     // Mipmaps keep pictures made for a larger scale from shimmering when drawn smaller.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadWithMipmaps(width, height, premultiplied, false);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,5 +1,7 @@
 #include "platform/render/TextureCache.h"
 
+#include "platform/render/MipChain.h"
+
 namespace render {
 
 namespace {
@@ -51,11 +53,8 @@ void TextureCache::upload(Entry& entry, const scene::Texture& texture, bool isSr
     entry.image = texture.image;
     entry.texture = GlTexture::create();
     glBindTexture(GL_TEXTURE_2D, entry.texture.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, isSrgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, image.width, image.height,
-                 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     // Mipmaps are made whatever the sampling, so a later switch to mipmapping finds them.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadWithMipmaps(image.width, image.height, image.pixels, isSrgb);
     applySampling(entry, texture);
 }
 
