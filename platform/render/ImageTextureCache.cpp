@@ -16,8 +16,30 @@ bool sameOwner(const std::weak_ptr<const ui::Image>& a, const std::shared_ptr<co
 
 }  // namespace
 
-GLuint ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& image) {
-    if (!image) return 0;
+ImageTexture visiblePixelBounds(const std::uint8_t* rgba, int width, int height, int margin) {
+    ImageTexture bounds;
+    int x0 = width, y0 = height, x1 = 0, y1 = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row =
+            rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            if (row[static_cast<std::size_t>(x) * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
+        }
+    }
+    if (x0 >= x1) return bounds;
+    bounds.x0 = std::max(x0 - margin, 0);
+    bounds.y0 = std::max(y0 - margin, 0);
+    bounds.x1 = std::min(x1 + margin, width);
+    bounds.y1 = std::min(y1 + margin, height);
+    return bounds;
+}
+
+ImageTexture ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& image) {
+    if (!image) return {};
     auto found = entries_.find(image->pixelsId());
     if (found != entries_.end()) {
         Entry& entry = found->second;
@@ -25,7 +47,7 @@ GLuint ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& image)
                          [&](const auto& owner) { return sameOwner(owner, image); })) {
             entry.owners.push_back(image);
         }
-        return entry.texture.get();
+        return entry.bounds;
     }
     if (maxSize_ == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize_);
     int width = image->pixelWidth(), height = image->pixelHeight();
@@ -37,7 +59,7 @@ GLuint ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& image)
         // Remembered without a texture, so the error is not repeated every frame.
         Entry& entry = entries_[image->pixelsId()];
         entry.owners.push_back(image);
-        return 0;
+        return {};
     }
     std::vector<std::uint8_t> premultiplied(
         rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
@@ -57,9 +79,11 @@ GLuint ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& image)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    GLuint name = entry.texture.get();
+    entry.bounds = visiblePixelBounds(premultiplied.data(), width, height, kVisibleMargin);
+    entry.bounds.name = entry.texture.get();
+    ImageTexture bounds = entry.bounds;
     entries_.emplace(image->pixelsId(), std::move(entry));
-    return name;
+    return bounds;
 }
 
 void ImageTextureCache::releaseUnused() {

@@ -19,11 +19,26 @@ class Image;
 
 namespace render {
 
+// A picture's texture and the pixels of it that are not fully transparent (with a margin for
+// filtering), so drawing can leave out the empty rest.
+struct ImageTexture {
+    GLuint name = 0;
+    // Half-open pixel bounds; empty (x0 == x1) when every pixel is transparent.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Bounds of the pixels of a `width` x `height` RGBA picture whose alpha is not zero, grown by
+// `margin` pixels and kept inside the picture; all zero when there are none.
+ImageTexture visiblePixelBounds(const std::uint8_t* rgba, int width, int height, int margin);
+
 class ImageTextureCache {
 public:
-    // The texture for `image`, uploaded on first use; 0 (logged once per image) when it cannot
-    // be made.
-    GLuint texture(const std::shared_ptr<const ui::Image>& image);
+    // Filtering and smaller mip levels reach this far beyond the last visible pixel.
+    static constexpr int kVisibleMargin = 4;
+
+    // The texture for `image`, uploaded on first use; name 0 (logged once per image) when it
+    // cannot be made.
+    ImageTexture texture(const std::shared_ptr<const ui::Image>& image);
     // Deletes the textures whose images are all gone.
     void releaseUnused();
     std::size_t count() const { return entries_.size(); }
@@ -31,6 +46,7 @@ public:
 private:
     struct Entry {
         GlTexture texture;
+        ImageTexture bounds;
         // Every image drawn with this texture (variants share pixels, not the object).
         std::vector<std::weak_ptr<const ui::Image>> owners;
     };

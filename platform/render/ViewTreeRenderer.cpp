@@ -317,18 +317,27 @@ void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
     base.g = c.g;
     base.b = c.b;
     base.a = c.a;
+    ImageTexture texture = images.texture(command.image);
+    if (!texture.name) return;
+    // Only the part of the source with visible pixels is drawn: pictures of glyphs are mostly
+    // empty margin, and a software rasteriser pays for every fragment.
+    const ui::Rect& source = command.source;
+    if (source.isEmpty()) return;
+    double sx0 = std::max<double>(source.minX(), texture.x0);
+    double sy0 = std::max<double>(source.minY(), texture.y0);
+    double sx1 = std::min<double>(source.maxX(), texture.x1);
+    double sy1 = std::min<double>(source.maxY(), texture.y1);
+    if (sx0 >= sx1 || sy0 >= sy1) return;
+    const ui::Rect& dest = command.dest;
+    double toDestX = dest.width() / source.width(), toDestY = dest.height() / source.height();
+    ui::Rect part(dest.minX() + (sx0 - source.minX()) * toDestX,
+                  dest.minY() + (sy0 - source.minY()) * toDestY, (sx1 - sx0) * toDestX,
+                  (sy1 - sy0) * toDestY);
     double w = img.pixelWidth(), h = img.pixelHeight();
-    ui::Rect uv(command.source.minX() / w, command.source.minY() / h, command.source.width() / w,
-                command.source.height() / h);
-    auto quad = appendQuad(command.transform, command.dest, 0, 0, base, uv);
+    ui::Rect uv(sx0 / w, sy0 / h, (sx1 - sx0) / w, (sy1 - sy0) / h);
+    auto quad = appendQuad(command.transform, part, 0, 0, base, uv);
     if (!quad) return;
-    GLuint texture = images.texture(command.image);
-    if (!texture) {
-        // Nothing to sample: take the quad back out.
-        vertices.resize(vertices.size() - 4);
-        return;
-    }
-    addDraw(*quad, texture, shading);
+    addDraw(*quad, texture.name, shading);
 }
 
 void ViewTreeRenderer::Impl::glyphs(const ui::GlyphsCommand& command, ui::GlyphAtlas* atlas) {

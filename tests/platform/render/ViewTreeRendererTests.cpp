@@ -14,6 +14,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/render/GlHeaders.h"
+#include "platform/render/ImageTextureCache.h"
 #include "platform/render/ViewTreeRenderer.h"
 #include "platform/ui/DisplayContext.h"
 #include "platform/ui/Font.h"
@@ -272,6 +273,96 @@ TEST_F(ViewTreeRendererTest, TemplateImageShowsTheTintWhereItIsOpaque) {
         EXPECT_TRUE(near(pixel(pixels, x, y), kGreen)) << x << "," << y;
     for (auto [x, y] : {std::pair{60, 16}, {52, 5}, {60, 48}})
         EXPECT_TRUE(near(pixel(pixels, x, y), kBlue)) << x << "," << y;
+}
+
+TEST(VisiblePixelBounds, GrowsTheOpaquePartByTheMarginInsideThePicture) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> opaque;  // pixels of an 8 x 6 picture with alpha
+        int margin;
+        int x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        {"none", {}, 2, 0, 0, 0, 0},
+        {"one pixel", {{4, 3}}, 0, 4, 3, 5, 4},
+        {"one pixel with margin", {{4, 3}}, 1, 3, 2, 6, 5},
+        {"margin stops at the edges", {{0, 0}, {7, 5}}, 3, 0, 0, 8, 6},
+        {"spread", {{2, 1}, {5, 4}}, 0, 2, 1, 6, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> rgba(8 * 6 * 4, 0);
+        for (auto [x, y] : c.opaque)
+            rgba[static_cast<std::size_t>((y * 8 + x) * 4 + 3)] = 1;
+        ImageTexture bounds = visiblePixelBounds(rgba.data(), 8, 6, c.margin);
+        EXPECT_EQ(std::vector<int>({bounds.x0, bounds.y0, bounds.x1, bounds.y1}),
+                  std::vector<int>({c.x0, c.y0, c.x1, c.y1}))
+            << c.name;
+    }
+}
+
+// A 16 x 16 picture, transparent but for a 4 x 4 square of `color` at (6, 5).
+std::shared_ptr<const ui::Image> squareInMargin(ui::Color color) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
+    std::vector<std::uint8_t> rgba(16 * 16 * 4, 0);
+    for (int y = 5; y < 9; ++y) {
+        for (int x = 6; x < 10; ++x) {
+            auto* p = &rgba[static_cast<std::size_t>((y * 16 + x) * 4)];
+            p[0] = byte(color.r);
+            p[1] = byte(color.g);
+            p[2] = byte(color.b);
+            p[3] = 255;
+        }
+    }
+    return ui::Image::fromPixels(16, 16, std::move(rgba), 1, "square");
+}
+
+// Drawing leaves out a picture's empty margin; what shows must not move or stretch, whether
+// the whole picture is drawn or a part of it.
+TEST_F(ViewTreeRendererTest, PicturesWithEmptyMarginsDrawTheirPixelsInPlace) {
+    auto image = squareInMargin(kRed);
+    struct Case {
+        const char* name;
+        ui::Rect dest;
+        ui::Rect source;
+        ui::Rect expected;  // where the red square lands, in pixels
+    };
+    const Case cases[] = {
+        // Twice the size: the square's pixels (6..10, 5..9) land at (12..20, 10..18).
+        {"whole", {0, 0, 32, 32}, {0, 0, 16, 16}, {12, 10, 8, 8}},
+        {"moved and stretched", {20, 8, 16, 48}, {0, 0, 16, 16}, {26, 23, 4, 12}},
+        // From x 4 on, at three times the size: x 6..10 lands at 6..18.
+        {"part", {0, 0, 36, 48}, {4, 0, 12, 16}, {6, 15, 12, 12}},
+    };
+    for (const Case& c : cases) {
+        auto list = makeList();
+        list.clearColor = kBlue;
+        list.commands.push_back(ui::ImageCommand{{}, image, c.dest, c.source, {}, 1});
+        auto pixels = draw(list);
+        const ui::Rect& e = c.expected;
+        int x0 = static_cast<int>(e.minX()), y0 = static_cast<int>(e.minY());
+        int x1 = static_cast<int>(e.maxX()), y1 = static_cast<int>(e.maxY());
+        // Inside, one pixel in from the edge (filtering blends the edge itself): all red.
+        int inside = (x1 - x0 - 2) * (y1 - y0 - 2);
+        EXPECT_EQ(count(pixels, x0 + 1, y0 + 1, x1 - 1, y1 - 1,
+                        [](const Rgba& p) { return near(p, kRed); }),
+                  inside)
+            << c.name;
+        // Around it, beyond the blended edge: the clear colour everywhere else.
+        int red = count(pixels, 0, 0, 64, 64, [](const Rgba& p) { return p.r > 8; });
+        int box =
+            count(pixels, x0 - 1, y0 - 1, x1 + 1, y1 + 1, [](const Rgba& p) { return p.r > 8; });
+        EXPECT_EQ(red, box) << c.name << ": red outside where the square belongs";
+    }
+}
+
+// A part of a picture with nothing visible in it leaves what is below as it was.
+TEST_F(ViewTreeRendererTest, EmptyPartOfAPictureLeavesWhatIsBelow) {
+    auto list = makeList();
+    list.clearColor = kBlue;
+    list.commands.push_back(
+        ui::ImageCommand{{}, squareInMargin(kRed), {0, 0, 64, 64}, {0, 12, 4, 4}, {}, 1});
+    auto pixels = draw(list);
+    EXPECT_EQ(count(pixels, 0, 0, 64, 64, [](const Rgba& p) { return near(p, kBlue); }), 64 * 64);
 }
 
 TEST_F(ViewTreeRendererTest, ImageTexturesGoWithTheirImages) {
