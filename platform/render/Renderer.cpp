@@ -76,6 +76,38 @@ const glm::mat4 kShadowBias =
 constexpr float kDirectionalShadowBias = 0.002f;
 constexpr float kSpotShadowBias = 0.0004f;
 
+// Culling as a material asks for it (single-sided faces are culled from behind), with the
+// winding of front faces turned around under a mirroring transform; GL state changes only
+// when needed.
+class FaceCulling {
+public:
+    FaceCulling() { glFrontFace(GL_CCW); }
+    ~FaceCulling() { glFrontFace(GL_CCW); }
+    FaceCulling(const FaceCulling&) = delete;
+    FaceCulling& operator=(const FaceCulling&) = delete;
+
+    void apply(const scene::Material* material, const glm::mat3& linear) {
+        int wantCull = (material && material->isDoubleSided()) ? 0 : 1;
+        if (wantCull != cull_) {
+            cull_ = wantCull;
+            if (cull_) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
+        GLenum wantFront = glm::determinant(linear) < 0 ? GL_CW : GL_CCW;
+        if (wantFront != frontFace_) {
+            frontFace_ = wantFront;
+            glFrontFace(frontFace_);
+        }
+    }
+
+private:
+    int cull_ = -1;
+    GLenum frontFace_ = GL_CCW;
+};
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -212,7 +244,6 @@ void Renderer::Impl::drawShadowPass(const glm::mat4& lightViewProjection) {
     glViewport(0, 0, shadowMap.size(), shadowMap.size());
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -221,10 +252,14 @@ void Renderer::Impl::drawShadowPass(const glm::mat4& lightViewProjection) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(program->program.get());
+    // Faces are culled as they are when drawn: a closed shape's faces turned away from the
+    // light are behind the ones facing it, and leaving them out halves the work.
+    FaceCulling culling;
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         const Resolved& r = resolved[i];
         if (!r.isValid || !item.castsShadow || r.shadowCount == 0) continue;
+        culling.apply(r.material, glm::mat3(item.world));
         glm::mat4 lightModel = lightViewProjection * item.world;
         glUniformMatrix4fv(program->lightModel, 1, GL_FALSE, glm::value_ptr(lightModel));
         glBindVertexArray(r.vertexArray);
@@ -233,6 +268,7 @@ void Renderer::Impl::drawShadowPass(const glm::mat4& lightViewProjection) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.0f, 0.0f);
+    glDisable(GL_CULL_FACE);
 }
 
 void Renderer::Impl::drawBackground(const scene::Background& background,
@@ -296,9 +332,7 @@ void Renderer::Impl::clearToBackground(const scene::Scene& scene, const PixelRec
 
 void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, const DepthProgram* depth) {
     const SurfaceProgram* current = nullptr;
-    int cull = -1;
-    GLenum frontFace = GL_CCW;
-    glFrontFace(GL_CCW);
+    FaceCulling culling;
     if (depth) glUseProgram(depth->program.get());
     for (std::uint32_t index : order) {
         const DrawItem& item = list.items[index];
@@ -319,26 +353,11 @@ void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, const De
             applyMaterial(*current, r, item.opacity);
         }
 
-        int wantCull = (m && m->isDoubleSided()) ? 0 : 1;
-        if (wantCull != cull) {
-            cull = wantCull;
-            if (cull) {
-                glEnable(GL_CULL_FACE);
-            } else {
-                glDisable(GL_CULL_FACE);
-            }
-        }
-        // A mirroring transform turns the winding of front faces around.
-        GLenum wantFront = glm::determinant(linear) < 0 ? GL_CW : GL_CCW;
-        if (wantFront != frontFace) {
-            frontFace = wantFront;
-            glFrontFace(frontFace);
-        }
+        culling.apply(m, linear);
         glBindVertexArray(r.vertexArray);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.indices);
         glDrawElements(r.mode, r.count, r.indexType, nullptr);
     }
-    glFrontFace(GL_CCW);
 }
 
 bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfView,

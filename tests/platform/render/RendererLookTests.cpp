@@ -290,6 +290,45 @@ TEST_P(ShadowTest, DarkensThePlaneUnderAnObject) {
     EXPECT_GT(awayLit.luminance(), 60);
 }
 
+// A one-sided sheet casts a shadow only from its front, as it is only drawn from its front; a
+// two-sided one from either side.
+TEST_F(RenderTest, OneSidedSheetsCastShadowsFromTheirFrontOnly) {
+    struct Case {
+        const char* name;
+        float turn;  // about x: -90 faces the sheet up, to the light; 90 down, away from it
+        bool doubleSided;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"front to the light", -90, false, true},
+        {"back to the light", 90, false, false},
+        {"back to the light, two-sided", 90, true, true},
+    };
+    for (const Case& c : cases) {
+        ShadowStage stage;
+        // The box makes way for a sheet of its size at its centre's height.
+        auto nodes = stage.scene->rootNode()->childNodes();
+        nodes[1]->removeFromParentNode();
+        auto material = diffuseMaterial({0.8f, 0.2f, 0.2f});
+        material->setDoubleSided(c.doubleSided);
+        auto sheet = geometryNode(makeQuad(1, 1, material), {-1, 1.5f, 0});
+        sheet->setEulerAngles({glm::radians(c.turn), 0, 0});
+        stage.scene->rootNode()->addChildNode(sheet);
+
+        auto shadowed = render(*stage.scene, *stage.camera, 96, 96);
+        stage.sun->light->castsShadow = false;
+        auto unshadowed = render(*stage.scene, *stage.camera, 96, 96);
+        glm::ivec2 at = stage.onScreen(stage.shadowCenter, 96);
+        int dark = pixel(shadowed, at.x, at.y).luminance();
+        int lit = pixel(unshadowed, at.x, at.y).luminance();
+        if (c.casts) {
+            EXPECT_LT(dark, lit * 6 / 10) << c.name;
+        } else {
+            EXPECT_NEAR(dark, lit, 4) << c.name;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lights, ShadowTest,
                          ::testing::Values(scene::LightType::directional, scene::LightType::spot),
                          [](const auto& info) {
