@@ -3,10 +3,10 @@
 // The GL programs the view-tree renderer draws with, one per way of shading a quad, and the
 // vertex stream they read: quads of four vertices in framebuffer pixels (top-left origin). A
 // quad is a (rounded) rectangle or stroke with analytic edge coverage, a pixel-aligned plain
-// rectangle, a texture with premultiplied colours, or a texture's alpha or red channel as a mask
-// of a colour. A batch of one kind gets a program without branches (software rasterisers run
-// every branch for every fragment); batches that interleave kinds branch per quad. Colours are
-// premultiplied; the owner blends with (ONE, ONE_MINUS_SRC_ALPHA).
+// rectangle, a texture with premultiplied colours (faded, or copied as it is), or a texture's
+// alpha or red channel as a mask of a colour. A batch of one kind gets a program without branches
+// (software rasterisers run every branch for every fragment); batches that interleave kinds branch
+// per quad. Colours are premultiplied; the owner blends with (ONE, ONE_MINUS_SRC_ALPHA).
 
 #include <cstddef>
 #include <string>
@@ -29,9 +29,11 @@ enum class QuadShading {
     solid = 4,
     // Each quad as its vertices say (batches that interleave kinds).
     mixed = 5,
+    // Texture colours as they are (pictures drawn at full opacity, such as 3D content).
+    copy = 6,
 };
 
-constexpr int kQuadShadingCount = 6;
+constexpr int kQuadShadingCount = 7;
 
 struct QuadVertex {
     // Framebuffer pixels, top-left origin, y down.

@@ -510,7 +510,10 @@ void ViewTreeRenderer::Impl::viewContent(const ui::ViewContentCommand& command) 
         if (!target) return;
         QuadVertex base;
         base.r = base.g = base.b = base.a = op.alpha;
-        base.shading = static_cast<float>(QuadShading::texture);
+        // At full opacity the picture is copied as it is: a software rasteriser then neither
+        // interpolates nor multiplies a colour for each of its many fragments.
+        op.shading = op.alpha >= 1 ? QuadShading::copy : QuadShading::texture;
+        base.shading = static_cast<float>(op.shading);
         // GL textures run bottom to top: the box's top is the rendered picture's last row.
         ui::Rect pixels(box.x0, box.y0, box.width(), box.height());
         auto quad = appendQuad(ui::AffineTransform::scale(1 / scale, 1 / scale), pixels, 0, 0, base,
@@ -716,7 +719,7 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
                 if (!op.direct) {
                     glBindTexture(GL_TEXTURE_2D, op.texture);
                     if (op.coversBox) glDisable(GL_BLEND);
-                    program.drawQuads(op.firstQuad, 1, QuadShading::texture);
+                    program.drawQuads(op.firstQuad, 1, op.shading);
                     if (op.coversBox) glEnable(GL_BLEND);
                     ++stats.drawCalls;
                     ++stats.quads;
