@@ -481,12 +481,18 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (stageUse == StageCache::Use::reuse) {
+            // The kept picture comes with its depths: the stage need not be drawn again to
+            // hide what is behind it. Depths must compare equal later, so the copy must be
+            // exact: the whole packed depth and stencil, unscissored (a partial one may go
+            // through a shader).
+            glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, stageCache.framebuffer());
             glBlitFramebuffer(0, 0, viewport.width, viewport.height, viewport.x, viewport.y,
                               viewport.x + viewport.width, viewport.y + viewport.height,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                              GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                              GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
         } else {
             clearToBackground(scene, viewport, time);
         }
@@ -501,11 +507,8 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         if (stageUse == StageCache::Use::reuse) {
-            // The kept picture has the stage unshadowed: its depths, then the stage shaded
-            // again where shadows can fall, then everything else.
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            drawItems(stage, programs.depthProgram());
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            // The kept picture has the stage unshadowed: the stage is shaded again where
+            // shadows can fall, then everything else is drawn.
             if (shadowViewProjection) {
                 auto footprint = shadowFootprint(*shadowViewProjection, list.casterBounds,
                                                  stageBounds(), projection * view, viewport);
@@ -676,6 +679,12 @@ bool Renderer::Impl::buildStagePicture(const scene::Scene& scene, const PixelRec
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     drawItems(stage);
+    // The depths are kept as the depth program makes them: the shadow mask compares its own
+    // depths with them for equality, and only the same program gives the same numbers.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawItems(stage, programs.depthProgram());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     stageCache.didBuild();
     return true;
 }
