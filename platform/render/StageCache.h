@@ -9,7 +9,6 @@
 // Drawing is left to the renderer.
 
 #include <cstddef>
-#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <vector>
