@@ -59,4 +59,10 @@ std::shared_ptr<const ui::Image> frameworkPicture(std::string_view name) {
     return bundlePicture(*frameworkBundle(), name, ui::Screen::main().scale);
 }
 
+std::shared_ptr<const ui::Image> requiredFrameworkPicture(std::string_view name) {
+    auto image = frameworkPicture(name);
+    if (!image) core::fatal("Missing picture " + std::string(name));
+    return image;
+}
+
 }  // namespace keystone

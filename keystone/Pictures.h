@@ -24,5 +24,7 @@ std::shared_ptr<const ui::Image> appPicture(std::string_view name);
 std::shared_ptr<const ui::Image> requiredAppPicture(std::string_view name);
 // A picture of the framework bundle at the main screen's scale; null (logged) when missing.
 std::shared_ptr<const ui::Image> frameworkPicture(std::string_view name);
+// The same, stopping the program when it is not there.
+std::shared_ptr<const ui::Image> requiredFrameworkPicture(std::string_view name);
 
 }  // namespace keystone

@@ -14,6 +14,32 @@ constexpr double kMaxWidthOverHeight = 1.25;
 
 }  // namespace
 
+std::string KeypadView::accessibilityLabel(const Key& key) {
+    if (key.digit) return std::to_string(*key.digit);
+    if (key.op) {
+        switch (*key.op) {
+            case Operator::add: return "plus";
+            case Operator::subtract: return "minus";
+            case Operator::multiply: return "times";
+            case Operator::divide: return "divide";
+            case Operator::percentage: return "percent";
+            case Operator::group:
+            case Operator::sqrt: break;
+        }
+    }
+    if (key.action) {
+        switch (*key.action) {
+            case Action::deleteBackward: return "delete";
+            case Action::negate: return "sign";
+            case Action::decimalSeparator: return "decimal";
+            case Action::clear: return "clear";
+            case Action::equals: return "equals";
+            case Action::closeGroup: break;
+        }
+    }
+    return {};
+}
+
 std::vector<KeypadView::Key> KeypadView::layout(std::string_view decimalSeparator) {
     using A = Action;
     using O = Operator;
@@ -66,6 +92,7 @@ void KeypadView::build(std::string_view decimalSeparator) {
         auto image = keystone::requiredAppPicture(key.imageName)
                          ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
         auto button = ButtonView::make(std::move(image), key.digit, key.op, key.action);
+        button->accessibilityLabel = accessibilityLabel(key);
         if (theme_) {
             button->setTintColor(keystone::uiColor(theme_->colors().color(key.element).light));
         }

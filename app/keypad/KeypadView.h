@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     // The twenty keys row by row, left to right, for a locale whose decimal separator is
     // `decimalSeparator` ("button-period" for ".", "button-comma" for anything else).
     static std::vector<Key> layout(std::string_view decimalSeparator);
+    // What a key is called for screen readers and scripts: its digit, else what it does
+    // ("plus", "sign", "decimal", ...).
+    static std::string accessibilityLabel(const Key& key);
 
     // Builds the grid; every picture must be in the bundle (a missing one stops the program).
     // The separator key follows format's display locale.

@@ -4,17 +4,23 @@
 #include "app/display/CameraController.h"
 #include "app/display/ThemeSceneNames.h"
 #include "app/keypad/ReadoutView.h"
+#include "app/shell/CenteredTitleView.h"
 #include "app/shell/DefaultState.h"
 #include "app/shell/FirstRunState.h"
 #include "app/shell/LaunchState.h"
+#include "app/shell/SettingsViewController.h"
 #include "app/shell/SwapThemeState.h"
 #include "keystone/AppRating.h"
+#include "keystone/DSType.h"
 #include "keystone/NotificationV2.h"
+#include "keystone/Pictures.h"
 #include "keystone/SharedAppState.h"
+#include "keystone/SkinPickerView.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -180,6 +186,7 @@ void ViewController::viewWillAppear(bool /*animated*/) {
 }
 
 void ViewController::viewDidAppear(bool /*animated*/) {
+    updateWindowIcon();
     // Returning to the foreground counts from the first appearance on, not at launch.
     lifecycleAdded_ = true;
 }
@@ -198,6 +205,7 @@ void ViewController::applyTheme(std::string themeId, std::function<void()> compl
 }
 
 void ViewController::buildTheme(std::function<void()> completion) {
+    updateWindowIcon();
     auto mainView = view();
     if (primaryView_) primaryView_->removeFromSuperview();
     auto primary = PrimaryView::make(
@@ -289,6 +297,7 @@ void ViewController::rebuildKeypad() {
 
 void ViewController::replaceMenuButton() {
     menuButton_ = keystone::MenuButton::make(1, 0.001);
+    menuButton_->accessibilityLabel = "Menu";
     if (currentTheme_) {
         menuButton_->setColors(uiColor(currentTheme_->colors().color("menuForeground").light),
                                std::nullopt);
@@ -297,7 +306,9 @@ void ViewController::replaceMenuButton() {
     menuButton_->onClick = [weak] {
         auto self = weak.lock();
         if (!self || !self->currentTheme_) return;
-        applog::general().notice("Menu button: the settings screen would open");
+        core::RunLoop::main().async([weak] {
+            if (auto controller = weak.lock()) controller->presentSettings();
+        });
     };
     auto item = ui::BarButtonItem::withCustomView(menuButton_);
     item->hidesSharedBackground = true;
@@ -536,6 +547,69 @@ void ViewController::switchTheme(const std::string& themeId, bool dismissPresent
     applyTransition(StateTransition{std::make_shared<SwapThemeState>(themeId, persistentState_)});
 }
 
+void ViewController::presentSettings() {
+    if (!persistentState_) return;
+    SettingsContentView::Values values;
+    values.currentThemeId = persistentState_->currentThemeId;
+    values.playSoundAndMusic = persistentState_->playSoundAndMusic;
+    values.sessionCount = static_cast<int>(persistentState_->sessionCount);
+    values.themeInfos = themes_.loadAllThemeInfos();
+    auto settings = SettingsViewController::make(std::move(values));
+    ui::TextAttributes title;
+    title.font = keystone::DSType::foundersGroteskBold(CenteredTitleView::kFontSize);
+    title.color = ui::Color::white();
+    settings->navigationBar()->setTitleTextAttributes(title);
+    settings->view()->setBackgroundColor(ui::Color::black());
+    std::weak_ptr<ViewController> weak = weakAs<ViewController>();
+    settings->onThemeSelected = [weak](const std::string& themeId) {
+        if (auto self = weak.lock()) self->switchTheme(themeId, false);
+    };
+    settings->onPlaySoundAndMusicChanged = [weak](bool isOn) {
+        if (auto self = weak.lock()) self->setPlaySoundAndMusic(isOn);
+    };
+    settings->modalPresentationStyle = ui::ModalPresentationStyle::formSheet;
+    settings->modalTransitionStyle = ui::ModalTransitionStyle::coverVertical;
+    present(settings, true);
+}
+
+void ViewController::showSkinPicker(const std::string& themeId) {
+    std::weak_ptr<ViewController> weak = weakAs<ViewController>();
+    core::RunLoop::main().async([weak, themeId] {
+        auto self = weak.lock();
+        if (!self || !self->currentTheme_) return;
+        auto picker = keystone::SkinPickerView::make(
+            self->themes_.loadAllThemeInfos(), self->currentTheme_->info().id, themeId, false);
+        picker->onWear = [weak](const keystone::SkinInfo& info) {
+            if (auto controller = weak.lock()) controller->switchTheme(info.theme.id, true);
+        };
+        picker->onClose = [weak] {
+            if (auto controller = weak.lock()) controller->dismiss(true);
+        };
+        auto page = std::make_shared<ui::ViewController>();
+        page->setView(picker);
+        auto close = ui::BarButtonItem::system(ui::BarButtonItem::SystemItem::close, [weak] {
+            if (auto controller = weak.lock()) controller->dismiss(true);
+        });
+        close->hidesSharedBackground = true;
+        page->navigationItem().setRightBarButtonItem(close);
+        auto navigation = std::make_shared<ui::NavigationController>(page);
+        navigation->modalPresentationStyle = ui::ModalPresentationStyle::formSheet;
+        self->present(navigation, true);
+    });
+}
+
+void ViewController::updateWindowIcon() {
+    if (!currentTheme_) return;
+    ui::Window* window = view()->window();
+    if (!window) return;
+    if (auto icon = keystone::appPicture(windowIconPictureName(currentTheme_->info().id)))
+        window->setIcon(std::move(icon));
+}
+
+std::string ViewController::windowIconPictureName(std::string_view themeId) {
+    return std::string(themeId) + "AppIcon";
+}
+
 void ViewController::setPlaySoundAndMusic(bool isOn) {
     if (!persistentState_) return;
     persistentState_->playSoundAndMusic = isOn;
@@ -661,7 +735,7 @@ bool ViewController::showNotification(const keystone::NotificationV2& notice, bo
                                       std::function<void(const std::string& linkId)> /*action*/) {
     if (!notice.shouldShow(true, force)) return false;
     if (notice.id == kSkinPickerNoticeId) {
-        applog::general().notice("Notice %{public}s: the skin picker would open", notice.id);
+        showSkinPicker("wireframe");
         return true;
     }
     applog::general().notice("Notice %{public}s: its screen would be presented", notice.id);

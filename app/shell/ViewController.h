@@ -93,6 +93,13 @@ public:
     void switchTheme(const std::string& themeId, bool dismissPresented);
     // The sound setting changed: stores and saves it and sets the sound switch.
     void setPlaySoundAndMusic(bool isOn);
+    // The menu button's screen: the settings sheet, made from the settings as they are now.
+    void presentSettings();
+    // The full-screen skin browser, showing themeId first.
+    void showSkinPicker(const std::string& themeId);
+    // The app picture that stands for a theme as the window's icon: the id followed by
+    // "AppIcon".
+    static std::string windowIconPictureName(std::string_view themeId);
 
     // Told once, when the keypad first takes input (it has faded in).
     std::function<void()> onKeypadReady;
@@ -162,6 +169,8 @@ private:
                     const std::function<void()>& completion);
     void rebuildKeypad();
     void replaceMenuButton();
+    // The worn theme's icon on the window.
+    void updateWindowIcon();
     void attachSounds();
     void installGestures();
     void layoutMainView();

@@ -82,6 +82,9 @@ public:
         core::ScopedPasteboard pasteboard(std::make_shared<GlfwPasteboard>(glfwWindow_));
         presenter_ = std::make_unique<WindowPresenter>();
         window_ = std::make_shared<ui::Window>(points, scale_);
+        window_->onIconChanged = [glfwWindow = glfwWindow_](const ui::Image& icon) {
+            setWindowIcon(glfwWindow, icon);
+        };
         installCallbacks();
 
         app_.didFinishLaunching(*window_);
@@ -98,6 +101,16 @@ public:
     }
 
 private:
+    // The task bar and window switcher show this picture for the window.
+    static void setWindowIcon(GLFWwindow* window, const ui::Image& icon) {
+        if (icon.pixelWidth() <= 0 || icon.pixelHeight() <= 0) return;
+        GLFWimage image;
+        image.width = icon.pixelWidth();
+        image.height = icon.pixelHeight();
+        image.pixels = const_cast<unsigned char*>(icon.rgba().data());
+        glfwSetWindowIcon(window, 1, &image);
+    }
+
     static WindowedSession* of(GLFWwindow* window) {
         return static_cast<WindowedSession*>(glfwGetWindowUserPointer(window));
     }

@@ -12,8 +12,10 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/FrameStats.h"
 #include "platform/host/WindowPresenter.h"
+#include "platform/host/WindowState.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/PngWriter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 
@@ -142,6 +144,21 @@ private:
         touch(ui::TouchPhase::ended, command.location);
         return std::nullopt;
     }
+    std::optional<std::string> perform(const script::TapLabel& command, bool&) {
+        auto elements = ui::accessibilityElements(*window_);
+        const auto* element = ui::findAccessibilityElement(elements, command.label);
+        if (!element) {
+            std::string visible;
+            for (const auto& e : elements)
+                visible += (visible.empty() ? "" : ", ") + ("\"" + e.label + "\"");
+            return "no visible element labelled \"" + command.label +
+                   "\" (visible: " + (visible.empty() ? "none" : visible) + ")";
+        }
+        ui::Point point = element->activationPoint;
+        touch(ui::TouchPhase::began, point);
+        touch(ui::TouchPhase::ended, point);
+        return std::nullopt;
+    }
     std::optional<std::string> perform(const script::Drag& command, bool&) {
         touch(ui::TouchPhase::began, command.from);
         int count = std::max(1, framesIn(command.seconds));
@@ -175,8 +192,9 @@ private:
     std::optional<std::string> perform(const script::WriteState& command, bool&) {
         std::ofstream file(command.path, std::ios::binary | std::ios::trunc);
         // Replacing bad UTF-8 keeps dump() from throwing on an app's odd text.
-        file << app_.stateDump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-             << "\n";
+        nlohmann::json dump = app_.stateDump();
+        if (dump.is_object()) dump.update(windowStateDump(*window_));
+        file << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         file.close();
         if (!file) return "cannot write state " + command.path;
         return std::nullopt;

@@ -164,6 +164,11 @@ Result parseState(const Line& line) {
     return script::WriteState{std::string(line.rest)};
 }
 
+Result parseTapLabel(const Line& line) {
+    if (line.rest.empty()) return "expects tap-label LABEL";
+    return script::TapLabel{std::string(line.rest)};
+}
+
 Result parseQuit(const Line& line) {
     if (!line.arguments.empty()) return "quit takes no arguments";
     return script::Quit{};
@@ -179,6 +184,7 @@ Result parseLine(std::string_view name, const Line& line) {
          [](const Line& l) {
              return parsePoint(l, "tap X Y", [](ui::Point p) { return script::Tap{p}; });
          }},
+        {"tap-label", parseTapLabel},
         {"down", [](const Line& l) { return parseTouch(l, ui::TouchPhase::began, "down X Y"); }},
         {"move", [](const Line& l) { return parseTouch(l, ui::TouchPhase::moved, "move X Y"); }},
         {"up", [](const Line& l) { return parseTouch(l, ui::TouchPhase::ended, "up X Y"); }},

@@ -7,6 +7,7 @@
 //   size W H                 window size in points       scale S       pixels per point
 //   wait SECONDS             frames at 60 Hz             quit          stop here
 //   tap X Y | down X Y | move X Y | up X Y               one finger, window points
+//   tap-label LABEL          taps the frontmost visible element with that accessibility label
 //   drag X1 Y1 X2 Y2 SECONDS                             moves interpolated per frame
 //   longpress X Y            held past the long-press duration
 //   key NAME [shift] [option] [control] [command]        see UsKeyboard.h for names
@@ -44,6 +45,9 @@ struct TouchEvent {
 struct Tap {
     ui::Point location;
 };
+struct TapLabel {
+    std::string label;
+};
 struct Drag {
     ui::Point from;
     ui::Point to;
@@ -64,8 +68,8 @@ struct WriteState {
 };
 struct Quit {};
 
-using Action = std::variant<SetSize, SetScale, Wait, TouchEvent, Tap, Drag, LongPress, Keys,
-                            Screenshot, WriteState, Quit>;
+using Action = std::variant<SetSize, SetScale, Wait, TouchEvent, Tap, TapLabel, Drag, LongPress,
+                            Keys, Screenshot, WriteState, Quit>;
 
 }  // namespace script
 

@@ -25,6 +25,8 @@ public:
     std::string title;
     SystemItem systemItem = SystemItem::none;
     std::function<void()> onAction;
+    // What screen readers and scripts call a bar-made button; its title (or "Close") when empty.
+    std::string accessibilityLabel;
     // Stands for the platform's shared bar-item background; the bar draws none in any case.
     bool hidesSharedBackground = false;
 };

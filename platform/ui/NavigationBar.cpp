@@ -49,6 +49,11 @@ std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem
     if (item->systemItem == BarButtonItem::SystemItem::close) title = "\u2715";
     if (item->systemItem == BarButtonItem::SystemItem::done) title = "Done";
     button->setTitle(title);
+    button->accessibilityLabel = item->accessibilityLabel;
+    if (button->accessibilityLabel.empty()) {
+        button->accessibilityLabel =
+            item->systemItem == BarButtonItem::SystemItem::close ? "Close" : title;
+    }
     button->titleLabel()->setFont(Font::system(kItemTitleSize));
     button->setTitleColor(tintColor());
     button->setTitleColor(tintColor().withAlpha(0.4f), control_state::kHighlighted);

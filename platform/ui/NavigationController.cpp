@@ -1,7 +1,9 @@
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
+#include <typeinfo>
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -110,6 +112,12 @@ void NavigationController::viewDidLayoutSubviews() {
         childView->setAdditionalSafeAreaInsets(
             {barHidden_ ? 0 : NavigationBar::kContentHeight, 0, 0, 0});
     }
+}
+
+std::string NavigationController::screenName() const {
+    if (typeid(*this) == typeid(NavigationController) && topViewController())
+        return topViewController()->screenName();
+    return ViewController::screenName();
 }
 
 }  // namespace ui

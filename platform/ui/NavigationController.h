@@ -31,6 +31,9 @@ public:
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden);
 
+    // A plain container is named by the screen it shows.
+    std::string screenName() const override;
+
     void loadView() override;
     void viewDidLayoutSubviews() override;
 

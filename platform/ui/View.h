@@ -91,6 +91,9 @@ public:
     int tag = 0;
     std::string accessibilityLabel;
     std::string accessibilityIdentifier;
+    // The state a control shows, as screen readers say it ("1" for a switch that is on); empty
+    // for views without one.
+    virtual std::string accessibilityValue() const { return {}; }
 
     // --- Hierarchy -----------------------------------------------------------------------------
     View* superview() const { return superview_; }

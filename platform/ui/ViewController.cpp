@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <typeinfo>
+
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -14,7 +17,9 @@ namespace {
 
 constexpr double kSheetTopGap = 10;
 constexpr double kSheetCornerRadius = 10;
-constexpr Size kRegularSheetSize{540, 620};
+// On a wide window a sheet is a card the size of a phone screen, clear of the window's edges.
+constexpr Size kRegularSheetSize{390, 844};
+constexpr double kRegularSheetMargin = 20;
 constexpr float kDimmingAlpha = 0.4f;
 
 bool isSheet(ModalPresentationStyle style) {
@@ -26,7 +31,8 @@ Rect presentedFrame(ModalPresentationStyle style, const Rect& bounds, const Edge
     if (!isSheet(style)) return bounds;
     if (bounds.width() >= ViewController::kRegularWidth) {
         Size size{std::min(kRegularSheetSize.width, bounds.width()),
-                  std::min(kRegularSheetSize.height, bounds.height() - safe.top - safe.bottom)};
+                  std::min(kRegularSheetSize.height,
+                           bounds.height() - safe.top - safe.bottom - 2 * kRegularSheetMargin)};
         return Rect::centeredAt(bounds.center(), size);
     }
     double top = safe.top + kSheetTopGap;
@@ -74,6 +80,13 @@ Window* ViewController::window() const {
         if (Window* w = view_->window()) return w;
     }
     return parent_ ? parent_->window() : nullptr;
+}
+
+std::string ViewController::screenName() const {
+    if (typeid(*this) == typeid(ViewController) && view_ && typeid(*view_) != typeid(View)) {
+        return className(typeid(*view_));
+    }
+    return className(typeid(*this));
 }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {

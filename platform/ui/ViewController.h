@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/NavigationItem.h"
@@ -114,6 +115,10 @@ public:
 
     Responder* nextResponder() const override;
     Window* window() const;
+
+    // How the state dump and scripts name this screen: its class, or for a plain controller
+    // the class of the view it shows.
+    virtual std::string screenName() const;
 
 protected:
     Window* responderWindow() const override { return window(); }

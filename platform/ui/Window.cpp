@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/ViewController.h"
 
@@ -19,6 +20,12 @@ Window::~Window() {
 
 void Window::setSize(Size size) {
     setFrame(Rect(0, 0, size.width, size.height));
+}
+
+void Window::setIcon(std::shared_ptr<const Image> icon) {
+    if (icon == icon_) return;
+    icon_ = std::move(icon);
+    if (icon_ && onIconChanged) onIconChanged(*icon_);
 }
 
 void Window::setScale(double scale) {
@@ -95,7 +102,18 @@ bool Window::sendPresses(const std::vector<Press>& presses) {
         bool handled = began ? r->pressesBegan(presses) : r->pressesEnded(presses);
         if (handled) return true;
     }
-    return false;
+    return began && dismissTopSheetOnEscape(presses.front());
+}
+
+bool Window::dismissTopSheetOnEscape(const Press& press) {
+    if (!press.hasKey || press.key.usageCode != hid::kEscape) return false;
+    ViewController* top = topViewController();
+    if (!top || top == rootViewController_.get() || top->isModalInPresentation ||
+        top->isBeingDismissed()) {
+        return false;
+    }
+    top->dismiss(true);
+    return true;
 }
 
 Responder* Window::firstResponder() const {

@@ -18,6 +18,7 @@
 
 namespace ui {
 
+class Image;
 class TouchDispatcher;
 class ViewController;
 
@@ -45,7 +46,8 @@ public:
     void sendTouch(std::uint64_t id, TouchPhase phase, Point location);
     void cancelAllTouches();
     // Hands presses to the first responder (or the top controller) and along the responder
-    // chain; true when some responder handled them.
+    // chain; true when some responder handled them. Escape that nobody handled closes the
+    // screen presented on top, as a sheet's close item would.
     bool sendPresses(const std::vector<Press>& presses);
     TouchDispatcher& touchDispatcher() { return *dispatcher_; }
 
@@ -64,6 +66,13 @@ public:
     void updateStatusBarAppearance();
     std::function<void(const StatusBarAppearance&)> onStatusBarAppearanceChanged;
 
+    // --- Icon ----------------------------------------------------------------------------------
+    // The picture that stands for the window outside it (task bar, switcher); hosts that can show
+    // one listen through onIconChanged.
+    const std::shared_ptr<const Image>& icon() const { return icon_; }
+    void setIcon(std::shared_ptr<const Image> icon);
+    std::function<void(const Image& icon)> onIconChanged;
+
     // --- Overlays -----------------------------------------------------------------------------
     // A view that goes away when a touch starts outside it (the edit menu).
     void setTransientOverlay(std::shared_ptr<View> overlay, std::function<void()> onDismiss);
@@ -76,12 +85,15 @@ protected:
     Window* responderWindow() const override { return const_cast<Window*>(this); }
 
 private:
+    bool dismissTopSheetOnEscape(const Press& press);
+
     double scale_;
     std::shared_ptr<ViewController> rootViewController_;
     std::unique_ptr<TouchDispatcher> dispatcher_;
     std::weak_ptr<Responder> firstResponder_;
     StatusBarAppearance statusBar_;
     std::shared_ptr<View> overlay_;
+    std::shared_ptr<const Image> icon_;
     std::function<void()> onOverlayDismiss_;
 };
 

@@ -34,6 +34,8 @@ TEST(HostScript, ReadsEachCommandWithItsArguments) {
     }
     EXPECT_EQ(std::get<script::Tap>(only("tap -5 1e2")).location, (ui::Point{-5, 100}));
     EXPECT_EQ(std::get<script::LongPress>(only("longpress 7 8")).location, (ui::Point{7, 8}));
+    // A label is the rest of the line, inner spaces and all.
+    EXPECT_EQ(std::get<script::TapLabel>(only("tap-label  Sound & Music ")).label, "Sound & Music");
     auto drag = std::get<script::Drag>(only("drag 1 2 3 4 0.5"));
     EXPECT_EQ(drag.from, (ui::Point{1, 2}));
     EXPECT_EQ(drag.to, (ui::Point{3, 4}));
@@ -112,6 +114,8 @@ TEST(HostScript, ABadLineFailsTheWholeScriptWithItsNumber) {
         {"screenshot shot.jpg", "expects screenshot PATH.png"},
         {"state", "expects state PATH"},
         {"quit now", "quit takes no arguments"},
+        {"tap-label", "expects tap-label LABEL"},
+        {"tap-label   ", "expects tap-label LABEL"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,0 +1,97 @@
+#include "app/shell/SettingsContentView.h"
+
+#include <algorithm>
+
+#include "keystone/Pictures.h"
+#include "platform/core/StringTable.h"
+
+namespace calc {
+
+std::shared_ptr<SettingsContentView> SettingsContentView::make(
+    Values values, std::shared_ptr<SettingsLayout> layout) {
+    auto view = std::shared_ptr<SettingsContentView>(
+        new SettingsContentView(std::move(values), std::move(layout)));
+    view->build();
+    return view;
+}
+
+SettingsContentView::SettingsContentView(Values values, std::shared_ptr<SettingsLayout> layout)
+    : values_(std::move(values)),
+      playSoundAndMusic_(values_.playSoundAndMusic),
+      layout_(std::move(layout)),
+      scroll_(std::make_shared<ui::ScrollView>()) {
+    setBackgroundColor(ui::Color::black());
+    scroll_->setBackgroundColor(ui::Color::black());
+    scroll_->showsVerticalScrollIndicator = false;
+    scroll_->showsHorizontalScrollIndicator = false;
+    scroll_->alwaysBounceVertical = true;
+    addSubview(scroll_);
+}
+
+void SettingsContentView::build() {
+    std::weak_ptr<SettingsContentView> weak = weakAs<SettingsContentView>();
+    auto title = [](const char* key) {
+        return std::make_shared<keystone::SectionGroupTitle>(core::localized(key));
+    };
+
+    skinPicker_ = keystone::SettingsSkinPicker::make(
+        values_.themeInfos, values_.currentThemeId, [weak](const std::string& id) {
+            auto self = weak.lock();
+            if (!self || id == self->values_.currentThemeId) return;
+            if (self->onThemeSelected) self->onThemeSelected(id);
+        });
+
+    soundRow_ = keystone::SettingsToggleRow::make(keystone::appPicture("menu-icon-sound"),
+                                                  core::localized("Sound & Music"),
+                                                  playSoundAndMusic_, ui::Color::white(), 0, true);
+    soundRow_->onChanged = [weak](bool isOn) {
+        auto self = weak.lock();
+        if (!self || isOn == self->playSoundAndMusic_) return;
+        self->playSoundAndMusic_ = isOn;
+        if (self->onPlaySoundAndMusicChanged) self->onPlaySoundAndMusicChanged(isOn);
+    };
+
+    guideRow_ = std::make_shared<keystone::SettingsRow>(
+        keystone::requiredFrameworkPicture("menu-icon-guide"), core::localized("Quick Guide"),
+        std::nullopt, false, false);
+    guideRow_->onTap = [weak] {
+        auto self = weak.lock();
+        if (self && self->onGuideSelected) self->onGuideSelected();
+    };
+
+    column_ = {
+        title("Skins"),
+        skinPicker_,
+        title("Settings"),
+        std::make_shared<keystone::SectionGroup>(
+            true, false, std::vector<std::shared_ptr<ui::View>>{soundRow_, guideRow_}),
+    };
+    for (auto& view : column_)
+        scroll_->addSubview(view);
+
+    if (layout_) {
+        layout_->onChanged = [weak] {
+            if (auto self = weak.lock()) self->setNeedsLayout();
+        };
+    }
+}
+
+void SettingsContentView::layoutSubviews() {
+    ui::Rect b = bounds();
+    scroll_->setFrame(b);
+    double leading = layout_ ? layout_->leadingSafeAreaInset() : 0;
+    double trailing = layout_ ? layout_->trailingSafeAreaInset() : 0;
+    double left = kSidePadding + leading;
+    double width = std::max(0.0, b.width() - left - kSidePadding - trailing);
+    double y = layout_ ? layout_->topContentPadding() : 0;
+    for (auto& view : column_) {
+        bool edgeToEdge = view == skinPicker_;
+        double height = std::max(0.0, view->layoutSize().height);
+        view->setFrame(edgeToEdge ? ui::Rect{0, y, b.width(), height}
+                                  : ui::Rect{left, y, width, height});
+        y += height;
+    }
+    scroll_->setContentSize({b.width(), y + safeAreaInsets().bottom});
+}
+
+}  // namespace calc

@@ -1,0 +1,66 @@
+#pragma once
+
+// The settings sheet's scrolling content: the skins row, then the app's own settings (the sound
+// switch and the quick guide), each under its section title, on black. It is a snapshot of the
+// values it was made with; only the sound switch and the layout record change it while shown.
+// What a choice means is left to the owner through the callbacks.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/SettingsLayout.h"
+#include "keystone/SettingsRows.h"
+#include "keystone/SettingsSkinPicker.h"
+#include "keystone/ThemeInfo.h"
+#include "platform/ui/ScrollView.h"
+
+namespace calc {
+
+class SettingsContentView : public ui::View {
+public:
+    // Each side of the column, inside the side safe areas.
+    static constexpr double kSidePadding = 12;
+
+    struct Values {
+        std::string currentThemeId;
+        std::vector<keystone::ThemeInfo> themeInfos;
+        int sessionCount = 0;
+        bool playSoundAndMusic = true;
+    };
+
+    static std::shared_ptr<SettingsContentView> make(Values values,
+                                                     std::shared_ptr<SettingsLayout> layout);
+
+    // A skin other than the worn one was chosen.
+    std::function<void(const std::string& themeId)> onThemeSelected;
+    // The sound switch was turned (not called for its start value).
+    std::function<void(bool isOn)> onPlaySoundAndMusicChanged;
+    std::function<void()> onGuideSelected;
+
+    const Values& values() const { return values_; }
+    bool playSoundAndMusic() const { return playSoundAndMusic_; }
+    const std::shared_ptr<ui::ScrollView>& scrollView() const { return scroll_; }
+    const std::shared_ptr<keystone::SettingsSkinPicker>& skinPicker() const { return skinPicker_; }
+    const std::shared_ptr<keystone::SettingsToggleRow>& soundRow() const { return soundRow_; }
+    const std::shared_ptr<keystone::SettingsRow>& guideRow() const { return guideRow_; }
+
+    void layoutSubviews() override;
+
+private:
+    SettingsContentView(Values values, std::shared_ptr<SettingsLayout> layout);
+    void build();
+
+    Values values_;
+    bool playSoundAndMusic_;
+    std::shared_ptr<SettingsLayout> layout_;
+    std::shared_ptr<ui::ScrollView> scroll_;
+    // Top to bottom; the skins row runs to the screen's edges, the rest keeps the padding.
+    std::vector<std::shared_ptr<ui::View>> column_;
+    std::shared_ptr<keystone::SettingsSkinPicker> skinPicker_;
+    std::shared_ptr<keystone::SettingsToggleRow> soundRow_;
+    std::shared_ptr<keystone::SettingsRow> guideRow_;
+};
+
+}  // namespace calc
