@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders every theme's calculator screen showing "1,234.5" (calc-preview, headless, full render
-# quality) into docs/screenshots/, and the contact sheet docs/themes.png of all of them.
+# quality) into docs/screenshots/, the contact sheet docs/themes.png of all of them, and the
+# settings sheet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --build --preset default --target calc-preview calc-cli
+cmake --build --preset default --target calc calc-preview calc-cli
 themes=(graphite tuffet opal chroma tinlark monster karat cedar depth normal wireframe)
 mkdir -p docs/screenshots
 script=$(mktemp)
@@ -17,3 +18,13 @@ for theme in "${themes[@]}"; do
     shots+=("$shot")
 done
 ./build/bin/calc-cli montage docs/themes.png "${shots[@]}" --columns 6 --cell 195x422
+
+# The settings sheet and the skin browser, as a returning user sees them.
+config=$(mktemp -d)
+record=$(mktemp)
+trap 'rm -rf "$script" "$config" "$record"' EXIT
+printf '{"currentThemeId":"graphite","isFirstRun":false,"playSoundAndMusic":true,"sessionCount":3,"tutorial":{"hasEditedNumber":true}}' > "$record"
+CALC_CONFIG_DIR=$config ./build/bin/calc-cli defaults write calculator-appstate --data-file "$record"
+printf 'wait 1.5\ntap-label Menu\nwait 1\nscreenshot %s\nquit\n' docs/screenshots/settings.png > "$script"
+CALC_RENDER_QUALITY=full CALC_LOCALE=en_US CALC_CONFIG_DIR=$config ./build/bin/calc --headless \
+    --scale 2 --script "$script" 2>/dev/null
