@@ -134,6 +134,13 @@ private:
         glfwSetCursorPosCallback(glfwWindow_, [](GLFWwindow* w, double x, double y) {
             if (auto* self = of(w)) self->input_.cursorMoved(self->toPoints(x, y));
         });
+        glfwSetScrollCallback(glfwWindow_, [](GLFWwindow* w, double xoffset, double yoffset) {
+            auto* self = of(w);
+            if (!self) return;
+            bool shift = glfwGetKey(w, GLFW_KEY_LEFT_SHIFT) == GLFW_PRESS ||
+                         glfwGetKey(w, GLFW_KEY_RIGHT_SHIFT) == GLFW_PRESS;
+            self->input_.scrolled(xoffset, yoffset, shift);
+        });
         glfwSetFramebufferSizeCallback(glfwWindow_, [](GLFWwindow* w, int, int) {
             if (auto* self = of(w)) self->updateSize();
         });
@@ -224,6 +231,8 @@ private:
         for (InputEvent& event : input_.take()) {
             if (event.kind == InputEvent::Kind::pointer) {
                 window_->sendTouch(kPointerTouchId, event.phase, event.location);
+            } else if (event.kind == InputEvent::Kind::scroll) {
+                window_->sendScroll(event.location, event.delta);
             } else {
                 event.press.timestamp = loop.now();
                 window_->sendPresses({event.press});

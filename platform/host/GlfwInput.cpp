@@ -1,5 +1,6 @@
 #include "platform/host/GlfwInput.h"
 
+#include <cmath>
 #include <utility>
 
 #define GLFW_INCLUDE_NONE
@@ -99,6 +100,27 @@ void GlfwInput::cursorMoved(ui::Point location) {
         }
     }
     events_.push_back(InputEvent::pointerEvent(ui::TouchPhase::moved, location));
+}
+
+ui::Point scrollDeltaForGlfw(double xoffset, double yoffset, bool shift) {
+    // Turning the wheel away from you moves the content down, towards smaller offsets.
+    ui::Point delta{-xoffset * kWheelStep, -yoffset * kWheelStep};
+    if (shift && delta.x == 0) std::swap(delta.x, delta.y);
+    return delta;
+}
+
+void GlfwInput::scrolled(double xoffset, double yoffset, bool shift) {
+    ui::Point delta = scrollDeltaForGlfw(xoffset, yoffset, shift);
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+    finishPendingKey();
+    if (!events_.empty()) {
+        InputEvent& last = events_.back();
+        if (last.kind == InputEvent::Kind::scroll && last.location == pointer_) {
+            last.delta = last.delta + delta;
+            return;
+        }
+    }
+    events_.push_back(InputEvent::scrollEvent(pointer_, delta));
 }
 
 void GlfwInput::focusLost() {

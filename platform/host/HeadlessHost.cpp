@@ -172,6 +172,26 @@ private:
         touch(ui::TouchPhase::ended, command.to);
         return std::nullopt;
     }
+    std::optional<std::string> perform(const script::Fling& command, bool&) {
+        touch(ui::TouchPhase::began, command.from);
+        int count = std::max(1, framesIn(command.seconds));
+        double start = loop().now();
+        for (int i = 1; i <= count; ++i) {
+            double t = double(i) / count;
+            ui::Point location = command.from + (command.to - command.from) * t;
+            frame(start + command.seconds * t - loop().now(), [&] {
+                window_->sendTouch(kPointerTouchId, ui::TouchPhase::moved, location);
+                // Lifting in the same frame as the last move keeps the finger's speed.
+                if (i == count)
+                    window_->sendTouch(kPointerTouchId, ui::TouchPhase::ended, location);
+            });
+        }
+        return std::nullopt;
+    }
+    std::optional<std::string> perform(const script::Scroll& command, bool&) {
+        frame(kFrameInterval, [&] { window_->sendScroll(command.location, command.delta); });
+        return std::nullopt;
+    }
     std::optional<std::string> perform(const script::LongPress& command, bool&) {
         touch(ui::TouchPhase::began, command.location);
         frames(ui::LongPressGestureRecognizer::kDefaultMinimumPressDuration + kLongPressMargin);

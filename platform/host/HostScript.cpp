@@ -119,6 +119,26 @@ Result parseDrag(const Line& line) {
     });
 }
 
+Result parseFling(const Line& line) {
+    auto values = numbers(line, 5, "fling X1 Y1 X2 Y2 SECONDS");
+    if (auto* error = std::get_if<std::string>(&values)) return *error;
+    const auto& v = std::get<std::vector<double>>(values);
+    if (v[4] <= 0) return "a fling takes more than 0 seconds";
+    return checkedSeconds(v[4], [&](double s) {
+        return script::Fling{ui::Point{v[0], v[1]}, ui::Point{v[2], v[3]}, s};
+    });
+}
+
+Result parseScroll(const Line& line) {
+    auto values = numbers(line, 4, "scroll X Y DX DY");
+    if (auto* error = std::get_if<std::string>(&values)) return *error;
+    const auto& v = std::get<std::vector<double>>(values);
+    if (std::abs(v[2]) > kMaxScriptSide || std::abs(v[3]) > kMaxScriptSide) {
+        return "scroll steps are at most 10000 points";
+    }
+    return script::Scroll{ui::Point{v[0], v[1]}, ui::Point{v[2], v[3]}};
+}
+
 Result parseKey(const Line& line) {
     if (line.arguments.empty()) return "expects key NAME [shift] [option]";
     static const std::map<std::string_view, std::uint64_t> kModifiers{
@@ -189,6 +209,8 @@ Result parseLine(std::string_view name, const Line& line) {
         {"move", [](const Line& l) { return parseTouch(l, ui::TouchPhase::moved, "move X Y"); }},
         {"up", [](const Line& l) { return parseTouch(l, ui::TouchPhase::ended, "up X Y"); }},
         {"drag", parseDrag},
+        {"fling", parseFling},
+        {"scroll", parseScroll},
         {"longpress",
          [](const Line& l) {
              return parsePoint(l, "longpress X Y",

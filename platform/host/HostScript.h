@@ -9,6 +9,10 @@
 //   tap X Y | down X Y | move X Y | up X Y               one finger, window points
 //   tap-label LABEL          taps the frontmost visible element with that accessibility label
 //   drag X1 Y1 X2 Y2 SECONDS                             moves interpolated per frame
+//   fling X1 Y1 X2 Y2 SECONDS                            as drag, but the finger lifts in the
+//                            frame of its last move, so the content keeps the finger's speed
+//   scroll X Y DX DY         one wheel step at X Y: DX, DY points (positive DY moves the
+//                            content up, as turning a wheel towards you does)
 //   longpress X Y            held past the long-press duration
 //   key NAME [shift] [option] [control] [command]        see UsKeyboard.h for names
 //   type TEXT                one key press per character
@@ -53,6 +57,17 @@ struct Drag {
     ui::Point to;
     double seconds = 0;
 };
+// A drag released at full speed.
+struct Fling {
+    ui::Point from;
+    ui::Point to;
+    double seconds = 0;
+};
+// One wheel step.
+struct Scroll {
+    ui::Point location;
+    ui::Point delta;
+};
 struct LongPress {
     ui::Point location;
 };
@@ -68,8 +83,8 @@ struct WriteState {
 };
 struct Quit {};
 
-using Action = std::variant<SetSize, SetScale, Wait, TouchEvent, Tap, TapLabel, Drag, LongPress,
-                            Keys, Screenshot, WriteState, Quit>;
+using Action = std::variant<SetSize, SetScale, Wait, TouchEvent, Tap, TapLabel, Drag, Fling,
+                            Scroll, LongPress, Keys, Screenshot, WriteState, Quit>;
 
 }  // namespace script
 

@@ -134,8 +134,13 @@ struct ViewTreeRenderer::Impl {
 
     // Recording: the display list becomes vertices and operations.
     void record(const ui::DisplayList& list);
+    // With a bottom colour, a vertical gradient from `color` at the rectangle's top.
     void fillOrStroke(const ui::AffineTransform& t, const ui::Rect& rect, double radius,
-                      double lineWidth, const ui::Color& color);
+                      double lineWidth, const ui::Color& color,
+                      const std::optional<ui::Color>& bottom);
+    // Gives the quad's vertices the colours of a vertical gradient over `rect`.
+    void shadeVertically(std::size_t quad, const ui::Rect& rect, const ui::Color& top,
+                         const ui::Color& bottom);
     void image(const ui::ImageCommand& command);
     void glyphs(const ui::GlyphsCommand& command, ui::GlyphAtlas* atlas);
     void pushClip(const ui::PushClipCommand& command);
@@ -265,10 +270,29 @@ void ViewTreeRenderer::Impl::addDraw(std::size_t quad, GLuint texture, QuadShadi
     ops.push_back(std::move(op));
 }
 
+void ViewTreeRenderer::Impl::shadeVertically(std::size_t quad, const ui::Rect& rect,
+                                             const ui::Color& top, const ui::Color& bottom) {
+    double height = rect.height();
+    if (!(height > 0)) return;
+    for (std::size_t i = quad * 4; i < quad * 4 + 4; ++i) {
+        QuadVertex& v = vertices[i];
+        // Padded vertices lie beyond the edges: the gradient runs on there, so it is exact
+        // inside the rectangle (colours are interpolated linearly across the quad).
+        auto t = static_cast<float>((v.localY + height / 2) / height);
+        v.r = top.r + (bottom.r - top.r) * t;
+        v.g = top.g + (bottom.g - top.g) * t;
+        v.b = top.b + (bottom.b - top.b) * t;
+        v.a = top.a + (bottom.a - top.a) * t;
+    }
+}
+
 void ViewTreeRenderer::Impl::fillOrStroke(const ui::AffineTransform& t, const ui::Rect& rect,
-                                          double radius, double lineWidth, const ui::Color& color) {
+                                          double radius, double lineWidth, const ui::Color& color,
+                                          const std::optional<ui::Color>& bottom) {
     ui::Color c = premultiplied(color);
-    if (c.a <= 0 || rect.isEmpty()) return;
+    std::optional<ui::Color> b;
+    if (bottom && *bottom != color) b = premultiplied(*bottom);
+    if ((c.a <= 0 && (!b || b->a <= 0)) || rect.isEmpty()) return;
     // One and a half pixels of room outside the shape for its anti-aliased edge.
     double unitsX = std::hypot(t.a, t.b) * scale;
     double unitsY = std::hypot(t.c, t.d) * scale;
@@ -286,12 +310,14 @@ void ViewTreeRenderer::Impl::fillOrStroke(const ui::AffineTransform& t, const ui
     if (lineWidth <= 0 && radius <= 0 && isAxisAligned(t) && pixelBounds(t, rect).isWhole()) {
         base.shading = static_cast<float>(QuadShading::solid);
         if (auto quad = appendQuad(t, rect, 0, 0, base, {})) {
-            addDraw(*quad, 0, QuadShading::solid, c.a >= 1);
+            if (b) shadeVertically(*quad, rect, c, *b);
+            addDraw(*quad, 0, QuadShading::solid, c.a >= 1 && (!b || b->a >= 1));
         }
         return;
     }
     base.shading = static_cast<float>(QuadShading::shape);
     if (auto quad = appendQuad(t, rect, 1.5 / unitsX, 1.5 / unitsY, base, {})) {
+        if (b) shadeVertically(*quad, rect, c, *b);
         addDraw(*quad, 0, QuadShading::shape);
     }
 }
@@ -533,10 +559,11 @@ void ViewTreeRenderer::Impl::record(const ui::DisplayList& list) {
             [&](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<T, ui::FillRectCommand>) {
-                    fillOrStroke(c.transform, c.rect, c.cornerRadius, 0, c.color);
+                    fillOrStroke(c.transform, c.rect, c.cornerRadius, 0, c.color, c.bottomColor);
                 } else if constexpr (std::is_same_v<T, ui::StrokeRectCommand>) {
                     if (c.lineWidth > 0) {
-                        fillOrStroke(c.transform, c.rect, c.cornerRadius, c.lineWidth, c.color);
+                        fillOrStroke(c.transform, c.rect, c.cornerRadius, c.lineWidth, c.color,
+                                     c.bottomColor);
                     }
                 } else if constexpr (std::is_same_v<T, ui::ImageCommand>) {
                     image(c);

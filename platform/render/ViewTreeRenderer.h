@@ -1,10 +1,10 @@
 #pragma once
 
 // Draws a view tree's display list with OpenGL ES 3.0: filled and stroked (rounded)
-// rectangles, images (tinted or not), glyph quads from the text atlas, nested clips, and the
-// 3D content of scene views through the scene renderer it is given. GPU copies of images and
-// atlas pages are cached by identity and version and released when their owners go. Made,
-// used and destroyed with its context current, on the UI thread.
+// rectangles in a colour or a vertical gradient, images (tinted or not), glyph quads from the text
+// atlas, nested clips, and the 3D content of scene views through the scene renderer it is given.
+// GPU copies of images and atlas pages are cached by identity and version and released when their
+// owners go. Made, used and destroyed with its context current, on the UI thread.
 //
 // Quads are batched per texture into one vertex stream per frame; colours are blended
 // premultiplied. Axis-aligned rectangular clips use the scissor box, others the stencil buffer

@@ -28,6 +28,24 @@ void DisplayContext::strokeRect(const Rect& rect, const Color& color, double lin
     list_.commands.push_back(StrokeRectCommand{transform_, rect, cornerRadius, lineWidth, c});
 }
 
+void DisplayContext::fillRect(const Rect& rect, const Color& top, const Color& bottom,
+                              double cornerRadius) {
+    if (top == bottom) return fillRect(rect, top, cornerRadius);
+    Color t = top.multipliedAlpha(static_cast<float>(alpha_));
+    Color b = bottom.multipliedAlpha(static_cast<float>(alpha_));
+    if ((t.isClear() && b.isClear()) || rect.isEmpty()) return;
+    list_.commands.push_back(FillRectCommand{transform_, rect, cornerRadius, t, b});
+}
+
+void DisplayContext::strokeRect(const Rect& rect, const Color& top, const Color& bottom,
+                                double lineWidth, double cornerRadius) {
+    if (top == bottom) return strokeRect(rect, top, lineWidth, cornerRadius);
+    Color t = top.multipliedAlpha(static_cast<float>(alpha_));
+    Color b = bottom.multipliedAlpha(static_cast<float>(alpha_));
+    if ((t.isClear() && b.isClear()) || lineWidth <= 0 || rect.isEmpty()) return;
+    list_.commands.push_back(StrokeRectCommand{transform_, rect, cornerRadius, lineWidth, t, b});
+}
+
 void DisplayContext::strokeCircle(Point center, double radius, const Color& color,
                                   double lineWidth) {
     double outer = radius + lineWidth / 2;
@@ -178,6 +196,7 @@ void walk(const View& view, const AffineTransform& parentToRoot, double parentAl
     for (const auto& sub : view.subviews())
         walk(*sub, toRoot, alpha, context, false);
     context.setState(toRoot, alpha);
+    view.drawAboveSubviews(context);
     if (clips) context.popClip();
     if (view.borderWidth() > 0) {
         context.strokeRect(b, p.borderColor, view.borderWidth(), p.cornerRadius);

@@ -33,6 +33,10 @@ public:
     void fillRect(const Rect& rect, const Color& color, double cornerRadius = 0);
     void strokeRect(const Rect& rect, const Color& color, double lineWidth,
                     double cornerRadius = 0);
+    // Vertical gradients: `top` at the rectangle's top edge, `bottom` at its bottom edge.
+    void fillRect(const Rect& rect, const Color& top, const Color& bottom, double cornerRadius);
+    void strokeRect(const Rect& rect, const Color& top, const Color& bottom, double lineWidth,
+                    double cornerRadius);
     // A ring of `lineWidth` centred on a circle.
     void strokeCircle(Point center, double radius, const Color& color, double lineWidth);
     void drawImage(const std::shared_ptr<const Image>& image, const Rect& dest,

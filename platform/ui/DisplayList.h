@@ -20,21 +20,26 @@ class GlyphAtlas;
 class Image;
 class View;
 
-// A rectangle, optionally with rounded corners, filled with a colour.
+// A rectangle, optionally with rounded corners, filled with a colour. With a bottom colour,
+// a vertical gradient in the command's own coordinates: `color` at the rectangle's top,
+// `bottomColor` at its bottom.
 struct FillRectCommand {
     AffineTransform transform;
     Rect rect;
     double cornerRadius = 0;
     Color color;
+    std::optional<Color> bottomColor = std::nullopt;
 };
 
-// A line of `lineWidth` along the inside of a (rounded) rectangle.
+// A line of `lineWidth` along the inside of a (rounded) rectangle; the bottom colour makes a
+// vertical gradient as for fills.
 struct StrokeRectCommand {
     AffineTransform transform;
     Rect rect;
     double cornerRadius = 0;
     double lineWidth = 1;
     Color color;
+    std::optional<Color> bottomColor = std::nullopt;
 };
 
 // Part of an image (source in image pixels) drawn into a rectangle. With a tint, the image's

@@ -192,6 +192,8 @@ public:
     // Adds what this view draws itself (between its background and its subviews), in its own
     // coordinates.
     virtual void drawContent(DisplayContext& /*context*/) const {}
+    // Adds what this view draws over its subviews (scroll indicators), inside its clip.
+    virtual void drawAboveSubviews(DisplayContext& /*context*/) const {}
 
     // --- Animations ----------------------------------------------------------------------------
     // Animates the changes that `animations` makes to animatable properties of any views, on

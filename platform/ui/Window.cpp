@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/ViewController.h"
 
@@ -82,6 +83,17 @@ void Window::sendTouch(std::uint64_t id, TouchPhase phase, Point location) {
     touch.previousLocation = location;
     touch.timestamp = core::RunLoop::main().now();
     dispatcher_->dispatch(touch);
+}
+
+bool Window::sendScroll(Point location, Point delta) {
+    if (delta.x == 0 && delta.y == 0) return false;
+    for (View* v = hitTest(convertFrom(location, nullptr)); v; v = v->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(v);
+        if (!scroll || !scroll->canScrollBy(delta)) continue;
+        scroll->scrollWheel(delta);
+        return true;
+    }
+    return false;
 }
 
 void Window::cancelAllTouches() {

@@ -45,6 +45,10 @@ public:
     // A touch in window points; the timestamp is the run loop's time.
     void sendTouch(std::uint64_t id, TouchPhase phase, Point location);
     void cancelAllTouches();
+    // A wheel or trackpad step at `location` (window points), delta in points (positive y
+    // moves the content up). It goes to the deepest scroll view under the location that can
+    // still scroll that way, else to the nearest enclosing one that can; false when none can.
+    bool sendScroll(Point location, Point delta);
     // Hands presses to the first responder (or the top controller) and along the responder
     // chain; true when some responder handled them. Escape that nobody handled closes the
     // screen presented on top, as a sheet's close item would.

@@ -235,5 +235,46 @@ TEST_F(DisplayListTest, ViewsDrawTheirOwnContent) {
     EXPECT_EQ(ring.lineWidth, 5);
 }
 
+// Draws its content as vertical gradients: a fill, a stroke, and a fill of one colour.
+struct GradientView : View {
+    void drawContent(DisplayContext& context) const override {
+        context.fillRect(Rect(0, 0, 20, 40), Color::white(), Color::black(), 4);
+        context.strokeRect(Rect(0, 0, 20, 40), Color::white(), Color::clear(), 2, 4);
+        context.fillRect(Rect(0, 0, 20, 40), Color::white(), Color::white(), 0);
+    }
+};
+
+TEST_F(DisplayListTest, GradientsKeepBothColoursWithTheViewsOpacity) {
+    auto view = std::make_shared<GradientView>();
+    view->setFrame(Rect(0, 0, 20, 40));
+    view->setAlpha(0.5);
+    window->addSubview(view);
+    DisplayList list = build();
+    ASSERT_EQ(kinds(list), (std::vector<std::string>{"fill", "fill", "stroke", "fill"}));
+    const auto& fill = std::get<FillRectCommand>(list.commands[1]);
+    EXPECT_EQ(fill.color, Color::gray(1, 0.5f));
+    EXPECT_EQ(fill.bottomColor, Color::gray(0, 0.5f));
+    EXPECT_EQ(fill.cornerRadius, 4);
+    const auto& stroke = std::get<StrokeRectCommand>(list.commands[2]);
+    EXPECT_EQ(stroke.bottomColor, Color::clear());
+    EXPECT_EQ(stroke.lineWidth, 2);
+    // The same colour at both ends is a plain fill.
+    EXPECT_FALSE(std::get<FillRectCommand>(list.commands[3]).bottomColor);
+}
+
+TEST_F(DisplayListTest, ABoundsOriginShiftsWhatIsDrawnInside) {
+    auto parent = addView(Rect(10, 10, 100, 100));
+    parent->setBounds(Rect(0, 40, 100, 100));
+    parent->setClipsToBounds(true);
+    auto child = addView(Rect(0, 50, 20, 20), parent.get());
+    child->setBackgroundColor(Color::white());
+    DisplayList list = build();
+    ASSERT_EQ(kinds(list), (std::vector<std::string>{"fill", "clip", "fill", "unclip"}));
+    const auto& clip = std::get<PushClipCommand>(list.commands[1]);
+    EXPECT_EQ(clip.transform.apply(clip.rect), Rect(10, 10, 100, 100));
+    const auto& fill = std::get<FillRectCommand>(list.commands[2]);
+    EXPECT_EQ(fill.transform.apply(fill.rect), Rect(10, 20, 20, 20));
+}
+
 }  // namespace
 }  // namespace ui

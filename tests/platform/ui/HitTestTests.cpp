@@ -53,6 +53,19 @@ TEST_F(HitTest, RulesForHiddenTransparentInactiveAndOutOfBoundsViews) {
          [](View&, View& c) { c.setTransform(AffineTransform::translation(50, 0)); },
          {165, 110},
          "child"},
+        // A bounds origin (a scroll view's offset) moves the content, not the parent.
+        {"content scrolled up by 30 moves the child up",
+         [](View& p, View&) { p.setBounds(Rect(0, 30, 150, 150)); },
+         {110, 75},
+         "child"},
+        {"and leaves its old place to the parent",
+         [](View& p, View&) { p.setBounds(Rect(0, 30, 150, 150)); },
+         {110, 135},
+         "parent"},
+        {"content scrolled far enough leaves the parent's bounds unreached",
+         [](View& p, View&) { p.setBounds(Rect(0, 80, 150, 150)); },
+         {110, 45},
+         "window"},
     };
     for (const Case& c : cases) {
         auto w = std::make_shared<Window>(Size{400, 400}, 2);
