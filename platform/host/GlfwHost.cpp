@@ -17,6 +17,7 @@
 #include "platform/host/GlfwPasteboard.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/WindowPresenter.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 
 namespace host {

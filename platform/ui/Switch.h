@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/ui/Control.h"
 
@@ -26,6 +27,8 @@ public:
     // The track's colour when on; the platform's green when unset.
     std::optional<Color> onTintColor;
 
+    // "1" when on, "0" when off, as screen readers report a switch.
+    std::string accessibilityValue() const override { return on_ ? "1" : "0"; }
     Size intrinsicContentSize() const override { return kSize; }
     Size sizeThatFits(Size /*size*/) const override { return kSize; }
     void layoutSubviews() override;

@@ -268,7 +268,12 @@ TEST_F(HeadlessHostTest, StateWritesTheAppsDump) {
     std::ifstream file(folder / "state.json");
     auto state = nlohmann::json::parse(file, nullptr, false);
     ASSERT_FALSE(state.is_discarded());
-    EXPECT_EQ(state, (nlohmann::json{{"events", 2}, {"label", "Taps: 2"}}));
+    // The app's own dump, with what the window shows added.
+    EXPECT_EQ(state, (nlohmann::json{{"events", 2},
+                                     {"label", "Taps: 2"},
+                                     {"presented", nlohmann::json::array()},
+                                     {"elements", nlohmann::json::array()},
+                                     {"icon", nullptr}}));
 }
 
 TEST_F(HeadlessHostTest, StateWithBrokenTextIsStillWritten) {
@@ -277,7 +282,7 @@ TEST_F(HeadlessHostTest, StateWithBrokenTextIsStillWritten) {
     std::ifstream file(folder / "state.json");
     auto state = nlohmann::json::parse(file, nullptr, false);
     ASSERT_FALSE(state.is_discarded());
-    EXPECT_EQ(state, (nlohmann::json{{"label", "12\xef\xbf\xbd"}}));
+    EXPECT_EQ(state["label"], "12\xef\xbf\xbd");
 }
 
 TEST_F(HeadlessHostTest, QuitSkipsTheRest) {
