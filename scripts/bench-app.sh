@@ -3,7 +3,10 @@
 #   - typing in calc-preview (headless, 390x844 points at scale 2, a key every 100 ms for 10 s);
 #   - typing in calc (headless, graphite, a key every 50 ms for 20 s), with peak resident memory;
 #   - start-up of calc, headless and (when xvfb-run is there) in a window: the
-#     `startup: first_frame_ms=X keypad_ready_ms=Y` line of a second launch.
+#     `startup: first_frame_ms=X keypad_ready_ms=Y` line of a second launch;
+#   - idling in a window (when xvfb-run is there): the processor time calc takes, as a share of
+#     one core, over IDLE_SECONDS (default 60) left alone after its launch has settled; the
+#     idle animation 20 s in falls inside it.
 # Usage: scripts/bench-app.sh [RUNS] (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,4 +79,35 @@ if command -v xvfb-run >/dev/null; then
     # The window app runs until it is closed; a second is enough for both figures.
     report_startup "calc start-up, window" xvfb-run -a -s "-screen 0 1024x1024x24" \
         timeout -s INT 3 ./build/bin/calc
+fi
+
+# Processor time of a process so far, in clock ticks (utime + stime of /proc/PID/stat; the
+# fields after the command name, which may hold spaces).
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
+if command -v xvfb-run >/dev/null; then
+    idle_seconds=${IDLE_SECONDS:-60}
+    settle=5
+    : > "$work/idle"
+    for ((r = 0; r < runs; ++r)); do
+        rm -f "$work/pid"
+        xvfb-run -a -s "-screen 0 1024x1024x24" sh -c \
+            'echo $$ > "$0"; exec env CALC_CONFIG_DIR="$1" ./build/bin/calc --quit-after "$2"' \
+            "$work/pid" "$config" "$((settle + idle_seconds + 2))" >/dev/null 2>&1 &
+        runner=$!
+        sleep "$settle"
+        pid=$(cat "$work/pid" 2>/dev/null || true)
+        if [[ -z "$pid" || ! -e "/proc/$pid/stat" ]]; then
+            wait "$runner" || true
+            continue
+        fi
+        start=$(cpu_ticks "$pid")
+        sleep "$idle_seconds"
+        end=$(cpu_ticks "$pid")
+        wait "$runner" || true
+        awk -v t=$((end - start)) -v hz="$(getconf CLK_TCK)" -v s="$idle_seconds" \
+            'BEGIN { printf "%.2f\n", 100 * t / hz / s }' >> "$work/idle"
+    done
+    printf 'calc idle in a window: cpu_percent=%s over %d s after launch (median of %d runs)\n' \
+        "$(median < "$work/idle")" "$idle_seconds" "$(wc -l < "$work/idle")"
 fi

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 
+#include "platform/core/FrameDemand.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/FrameStats.h"
@@ -119,6 +121,10 @@ private:
     void installCallbacks() {
         glfwSetWindowUserPointer(glfwWindow_, this);
         glfwSetInputMode(glfwWindow_, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
+        // Every event wakes the host; input and changes of the window draw a frame.
+        glfwSetWindowRefreshCallback(glfwWindow_, [](GLFWwindow* w) {
+            if (auto* self = of(w)) self->needsDraw_ = true;
+        });
         glfwSetKeyCallback(glfwWindow_, [](GLFWwindow* w, int key, int, int action, int mods) {
             if (auto* self = of(w)) self->input_.key(key, action, mods);
         });
@@ -156,12 +162,14 @@ private:
             auto* self = of(w);
             if (!self) return;
             self->isFocused_ = focused == GLFW_TRUE;
+            self->hadEvent_ = true;
             if (!self->isFocused_) self->input_.focusLost();
         });
         glfwSetWindowIconifyCallback(glfwWindow_, [](GLFWwindow* w, int iconified) {
             auto* self = of(w);
             if (!self) return;
             self->isIconified_ = iconified == GLFW_TRUE;
+            self->hadEvent_ = true;
         });
     }
 
@@ -186,6 +194,7 @@ private:
         ui::Size points = framebufferPoints();
         // A minimised window has no pixels; keep the last size.
         if (points.width <= 0 || points.height <= 0) return;
+        needsDraw_ = true;
         window_->setSize(points);
         ui::Screen::setMain(ui::Screen{points, scale_});
     }
@@ -197,6 +206,7 @@ private:
         bool shouldBeActive = isFocused_ && !isIconified_;
         if (shouldBeActive == isActive_) return;
         isActive_ = shouldBeActive;
+        needsDraw_ = true;
         if (isActive_) {
             app_.willEnterForeground();
             app_.didBecomeActive();
@@ -206,12 +216,17 @@ private:
         }
     }
 
+    // Frames come at most at 60 Hz. While something animates on its own (a FrameDemand is held)
+    // every frame is drawn; otherwise the host sleeps until an event or the run loop's next due
+    // item, and a frame is drawn only when input, run-loop work or a change of the window came.
     void loopUntilClosed(core::RunLoop& loop) {
         double start = core::monotonicNow();
+        double quitTime = options_.quitAfter ? start + *options_.quitAfter
+                                             : std::numeric_limits<double>::infinity();
         double nextFrame = start;
         while (!glfwWindowShouldClose(glfwWindow_)) {
             double now = core::monotonicNow();
-            if (options_.quitAfter && now - start >= *options_.quitAfter) break;
+            if (now >= quitTime) break;
             if (now < nextFrame) {
                 // Sleeps in the host only, handling events as they come.
                 glfwWaitEventsTimeout(nextFrame - now);
@@ -222,14 +237,38 @@ private:
             nextFrame += kFrameInterval;
             if (nextFrame <= now) nextFrame = now + kFrameInterval;
             frame(loop, now);
+            if (!core::FrameDemand::isAnyHeld()) sleepUntilWork(loop, quitTime);
+        }
+    }
+
+    // Waits for an event, the run loop's next due item (its clock is the monotonic one) or the
+    // quit time, whichever comes first.
+    void sleepUntilWork(core::RunLoop& loop, double quitTime) {
+        hadEvent_ = false;
+        while (!hadEvent_ && !needsDraw_ && !glfwWindowShouldClose(glfwWindow_)) {
+            double wake = std::min(loop.nextDueTime(), quitTime);
+            double now = core::monotonicNow();
+            if (wake <= now) return;
+            if (std::isinf(wake)) {
+                glfwWaitEvents();
+            } else {
+                glfwWaitEventsTimeout(wake - now);
+            }
+            hadEvent_ = hadEvent_ || input_.hasEvents();
         }
     }
 
     void frame(core::RunLoop& loop, double now) {
         auto started = std::chrono::steady_clock::now();
+        // Anything run, delivered or animating changes what is shown; nothing else does.
+        bool draws = needsDraw_ || core::FrameDemand::isAnyHeld() || loop.nextDueTime() <= now;
+        needsDraw_ = false;
         loop.tick(now);
         updateLifecycle();
-        for (InputEvent& event : input_.take()) {
+        std::vector<InputEvent> events = input_.take();
+        draws = draws || needsDraw_ || !events.empty() || core::FrameDemand::isAnyHeld();
+        needsDraw_ = false;
+        for (InputEvent& event : events) {
             if (event.kind == InputEvent::Kind::pointer) {
                 window_->sendTouch(kPointerTouchId, event.phase, event.location);
             } else if (event.kind == InputEvent::Kind::scroll) {
@@ -239,6 +278,7 @@ private:
                 window_->sendPresses({event.press});
             }
         }
+        if (!draws) return;
         int width = 0, height = 0;
         glfwGetFramebufferSize(glfwWindow_, &width, &height);
         if (width <= 0 || height <= 0) return;
@@ -268,6 +308,11 @@ private:
     bool isFocused_ = true;
     bool isIconified_ = false;
     bool isActive_ = true;
+    // The next frame is drawn even when nothing ran (the first one, a resized or exposed
+    // window, a lifecycle change).
+    bool needsDraw_ = true;
+    // Some window event came while sleeping.
+    bool hadEvent_ = false;
 };
 
 }  // namespace

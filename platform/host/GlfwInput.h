@@ -68,6 +68,8 @@ public:
     // The events since the last call, in order (consecutive moves of the finger merged into
     // the last one); a key press still waiting for its characters is finished first.
     std::vector<InputEvent> take();
+    // Whether take() would answer something.
+    bool hasEvents() const { return !events_.empty() || pending_.has_value(); }
 
 private:
     void finishPendingKey();

@@ -40,8 +40,9 @@ int framesIn(double seconds) {
 class Session {
 public:
     Session(Application& app, std::unique_ptr<render::OffscreenContext> context, ui::Size size,
-            double scale)
+            double scale, bool drawsEveryFrame)
         : app_(app),
+          drawsEveryFrame_(drawsEveryFrame),
           context_(std::move(context)),
           screen_(ui::Screen{size, scale}),
           window_(std::make_shared<ui::Window>(size, scale)) {}
@@ -56,6 +57,8 @@ public:
         app_.didFinishLaunching(*window_);
         app_.didBecomeActive();
         frame(0);
+        // The first frame is always drawn: the app hears of it (start-up timing).
+        if (!isDrawn_) draw();
     }
 
     void terminate() { app_.willTerminate(); }
@@ -72,16 +75,27 @@ public:
     }
 
 private:
-    // Advances the clock by `dt`, delivers `input` at the new time, then lays out and draws.
+    // Advances the clock by `dt`, delivers `input` at the new time and lays out: everything the
+    // app's state depends on. The pixels are drawn here only when every frame is wanted (frame
+    // statistics); otherwise a screenshot draws the moment it looks at, which shows the same.
     void frame(double dt, const std::function<void()>& input = {}) {
         auto start = std::chrono::steady_clock::now();
         loop().advance(dt);
         if (input) input();
-        presenter_->present(*window_, context_->width(), context_->height(), loop().now());
-        context_->finish();
+        window_->prepareFrame();
+        isDrawn_ = false;
+        if (!drawsEveryFrame_) return;
+        draw();
         std::chrono::duration<double, std::milli> elapsed =
             std::chrono::steady_clock::now() - start;
         stats_.add(elapsed.count());
+    }
+
+    // Draws the window as it is now and waits for the GL to finish.
+    void draw() {
+        presenter_->present(*window_, context_->width(), context_->height(), loop().now());
+        context_->finish();
+        isDrawn_ = true;
         if (!firstFrameDrawn_) {
             firstFrameDrawn_ = true;
             app_.didDrawFirstFrame();
@@ -204,7 +218,8 @@ private:
         return std::nullopt;
     }
     std::optional<std::string> perform(const script::Screenshot& command, bool&) {
-        // The framebuffer still holds the last frame, drawn after the last input.
+        // The last frame, as it was after its input and layout.
+        if (!isDrawn_) draw();
         if (!render::writePng(command.path, context_->readPixels()))
             return "cannot write screenshot " + command.path;
         return std::nullopt;
@@ -227,6 +242,9 @@ private:
     core::RunLoop& loop() { return clock_.loop(); }
 
     Application& app_;
+    bool drawsEveryFrame_;
+    // Whether the framebuffer holds the last frame.
+    bool isDrawn_ = false;
     bool firstFrameDrawn_ = false;
     std::unique_ptr<render::OffscreenContext> context_;
     core::ScopedRunLoop clock_;
@@ -252,7 +270,7 @@ int HeadlessHost::run(const std::vector<ScriptCommand>& commands, const std::str
         return 1;
     }
 
-    Session session(app_, std::move(created.context), size, scale);
+    Session session(app_, std::move(created.context), size, scale, options_.frameStats);
     session.launch();
     int status = 0;
     for (const ScriptCommand& command : commands) {

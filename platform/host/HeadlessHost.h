@@ -3,8 +3,10 @@
 // Runs an Application without a window: an offscreen GL ES context of the window's size times
 // its scale, a virtual-clock run loop installed as the main one, and a script of input
 // commands (HostScript.h) played frame by frame at 60 Hz of virtual time. Every input happens
-// inside a frame, and every frame is drawn, so screenshots show what the app showed at that
-// moment. The host owns the context, the clock and the window; the app owns its views.
+// inside a frame, and every frame ticks the run loop and lays out. Pixels are drawn only for
+// what looks at them: the first frame, screenshots (the last frame as it stands) and, with
+// --frame-stats, every frame, so a wait costs little more than the app's own work. The host
+// owns the context, the clock and the window; the app owns its views.
 
 #include <iosfwd>
 #include <string>

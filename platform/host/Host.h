@@ -1,9 +1,9 @@
 #pragma once
 
-// Running an Application: in a native window (GLFW, OpenGL ES) with a steady 60 Hz frame loop
-// on the monotonic clock, or headless (EGL offscreen, virtual clock) driven by a script of
-// input commands. Both tick the main run loop once a frame, lay out, build the window's display
-// list and draw it.
+// Running an Application: in a native window (GLFW, OpenGL ES) with a frame loop of up to
+// 60 Hz on the monotonic clock that draws on demand, or headless (EGL offscreen, virtual clock)
+// driven by a script of input commands. Both tick the main run loop once a frame and lay out;
+// they build the window's display list and draw it when the pixels will be seen.
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +24,8 @@ struct HostOptions {
     bool headless = false;
     // The headless script: a file, or "-" for standard input.
     std::string scriptPath;
-    // Prints `frame_stats: median_ms=X p95_ms=Y frames=N` at the end.
+    // Prints `frame_stats: median_ms=X p95_ms=Y frames=N` at the end; the headless host then
+    // draws every frame.
     bool frameStats = false;
     ui::Size size{390, 844};
     // Pixels per point; 0 lets the host decide (the monitor's content scale, 2 headless).

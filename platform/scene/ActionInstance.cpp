@@ -32,6 +32,7 @@ void ActionInstance::cancel() {
     if (isCancelled_) return;
     isCancelled_ = true;
     if (pending_) pending_->cancel();
+    motionDemand_.release();
     if (motionId_ != 0) {
         // The node stays where the move or fade has brought it.
         if (auto node = node_.lock()) {
@@ -114,8 +115,10 @@ void ActionInstance::startMotion(Node& node, double time) {
     motionId_ = node.nextMotionId_++;
     node.motions_.push_back(
         Node::Motion{motionId_, isOpacity, from, to, time, a.ownDuration(), a.timing()});
+    motionDemand_.hold();
     double end = time + a.ownDuration();
     at(end, [end, to, isOpacity](ActionInstance& self) {
+        self.motionDemand_.release();
         if (auto n = self.node_.lock()) {
             std::erase_if(n->motions_,
                           [&](const Node::Motion& m) { return m.id == self.motionId_; });

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/FrameDemand.h"
 #include "platform/core/RunLoop.h"
 #include "platform/scene/Action.h"
 
@@ -46,6 +47,8 @@ private:
     bool hasEnded_ = false;
     core::WorkItemPtr pending_;
     std::uint64_t motionId_ = 0;
+    // Held while a move or fade is under way.
+    core::FrameDemand motionDemand_;
     std::vector<std::shared_ptr<ActionInstance>> children_;
     std::size_t remaining_ = 0;
     double latestEnd_ = 0;

@@ -32,6 +32,7 @@ void AnimationTable::startRemoval(AnimationEntry& entry, double blendOutDuration
     entry.isRemoving = true;
     entry.fadeStart = loop.now();
     entry.fadeDuration = blendOutDuration;
+    fadeDemand_.hold();
     std::weak_ptr<AnimationTable> weak = weak_from_this();
     loop.asyncAfter(blendOutDuration, [weak, id = entry.id] {
         if (auto self = weak.lock()) self->erase(id);
@@ -44,6 +45,8 @@ void AnimationTable::erase(std::uint64_t id) {
     if (it == entries_.end()) return;
     auto player = it->player;
     entries_.erase(it);
+    fadeDemand_.set(std::any_of(entries_.begin(), entries_.end(),
+                                [](const AnimationEntry& e) { return e.isRemoving; }));
     bool stillHeld = std::any_of(entries_.begin(), entries_.end(),
                                  [&](const AnimationEntry& e) { return e.player == player; });
     if (!stillHeld) player->removeOwner(this);

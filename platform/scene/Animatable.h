@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/FrameDemand.h"
 #include "platform/scene/AnimationPlayer.h"
 
 namespace scene {
@@ -47,6 +48,8 @@ private:
 
     std::vector<AnimationEntry> entries_;
     std::uint64_t nextId_ = 1;
+    // Held while an entry fades out.
+    core::FrameDemand fadeDemand_;
 };
 
 }  // namespace detail

@@ -55,6 +55,7 @@ void AnimationPlayer::setSpeed(float speed) {
     rebase(now());
     speed_ = speed;
     scheduleEnd();
+    updateDemand();
 }
 
 void AnimationPlayer::setPaused(bool paused) {
@@ -62,6 +63,7 @@ void AnimationPlayer::setPaused(bool paused) {
     rebase(now());
     paused_ = paused;
     scheduleEnd();
+    updateDemand();
 }
 
 void AnimationPlayer::play() {
@@ -70,6 +72,7 @@ void AnimationPlayer::play() {
     paused_ = false;
     state_ = State::playing;
     scheduleEnd();
+    updateDemand();
 }
 
 void AnimationPlayer::stop(double blendOutDuration) {
@@ -96,9 +99,11 @@ void AnimationPlayer::stopEarly(State next) {
             if (auto self = weak.lock(); self && self->state_ == State::stopping) {
                 self->anchorLocal_ = self->localTime(now());
                 self->state_ = State::stopped;
+                self->updateDemand();
             }
         });
     }
+    updateDemand();
     if (wasPlaying) fireCompletion(animation_, false, true);
 }
 
@@ -133,6 +138,7 @@ void AnimationPlayer::checkEnd() {
 
 void AnimationPlayer::finish() {
     state_ = State::ended;
+    updateDemand();
     // Keep this player alive while its objects let go of it.
     auto self = shared_from_this();
     if (animation_->isRemovedOnCompletion) {
@@ -170,6 +176,7 @@ AnimationPlayerPtr AnimationPlayer::copy() const {
 
 void AnimationPlayer::addOwner(const std::shared_ptr<detail::AnimationTable>& table) {
     owners_.push_back(table);
+    updateDemand();
 }
 
 void AnimationPlayer::removeOwner(const detail::AnimationTable* table) {
@@ -181,6 +188,14 @@ void AnimationPlayer::removeOwner(const detail::AnimationTable* table) {
     if (owners_.empty() && (state_ == State::playing || state_ == State::stopping)) {
         stopEarly(State::stopped);
     }
+    updateDemand();
+}
+
+void AnimationPlayer::updateDemand() {
+    bool moves = state_ == State::stopping || (state_ == State::playing && !paused_ && speed_ != 0);
+    bool isShown = std::any_of(owners_.begin(), owners_.end(),
+                               [](const auto& owner) { return !owner.expired(); });
+    demand_.set(moves && isShown);
 }
 
 }  // namespace scene

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/FrameDemand.h"
 #include "platform/core/RunLoop.h"
 #include "platform/scene/Animation.h"
 
@@ -71,6 +72,8 @@ private:
     void stopEarly(State next);
     void addOwner(const std::shared_ptr<detail::AnimationTable>& table);
     void removeOwner(const detail::AnimationTable* table);
+    // Holds the frame demand while the animation moves on some object.
+    void updateDemand();
 
     AnimationPtr animation_;
     float speed_ = 1;
@@ -84,6 +87,7 @@ private:
     double stopDuration_ = 0;
     core::WorkItemPtr pending_;
     std::vector<std::weak_ptr<detail::AnimationTable>> owners_;
+    core::FrameDemand demand_;
 };
 
 }  // namespace scene

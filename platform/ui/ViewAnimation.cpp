@@ -319,6 +319,7 @@ void View::performWithoutAnimation(const std::function<void()>& changes) {
 
 void View::addRunning(std::shared_ptr<detail::RunningAnimation> running) {
     running->id = nextAnimationId();
+    running->demand.hold();
     if (running->completion) running->completion->add();
     double end = running->beginTime + running->animation.activeDuration();
     if (std::isfinite(end)) {
@@ -339,6 +340,7 @@ void View::finishRunning(std::uint64_t id) {
     auto running = *it;
     running->ended = true;
     running->endWork.reset();
+    running->demand.release();
     if (running->animation.isRemovedOnCompletion) animations_.erase(it);
     if (running->completion) running->completion->end(true, false);
 }
@@ -347,6 +349,7 @@ void View::dropRunning(std::size_t index, bool deferred) {
     auto running = animations_[index];
     animations_.erase(animations_.begin() + static_cast<std::ptrdiff_t>(index));
     if (running->endWork) running->endWork->cancel();
+    running->demand.release();
     if (!running->ended && running->completion) running->completion->end(false, deferred);
 }
 

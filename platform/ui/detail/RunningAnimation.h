@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/FrameDemand.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AnimatableProperty.h"
 #include "platform/ui/LayerAnimation.h"
@@ -46,6 +47,8 @@ struct RunningAnimation {
     bool ended = false;
     std::shared_ptr<AnimationCompletion> completion;
     core::WorkItemPtr endWork;
+    // Held until the animation ends or is dropped: hosts draw every frame meanwhile.
+    core::FrameDemand demand;
 };
 
 }  // namespace ui::detail

@@ -429,5 +429,52 @@ TEST_F(Scenarios, LocaleDecidesTheSeparators) {
     }
 }
 
+// The headless host draws every frame with --frame-stats and otherwise only what a screenshot
+// looks at. What the app does must not depend on that: the same script leaves the same state
+// dumps (taken while animations run, after a drag and through the idle animation) and the same
+// picture after a wait.
+TEST_F(Scenarios, DrawingOnlyForScreenshotsChangesNothing) {
+    auto key = [](std::optional<int> digit, std::optional<Operator> op = std::nullopt,
+                  std::optional<KeypadAction> action = std::nullopt) {
+        return tapAt(keyCenter(digit, op, action, kSmallScreen));
+    };
+    const ui::Rect pad =
+        KeypadView::frameIn(ui::Rect(0, 0, kSmallScreen.width, kSmallScreen.height));
+    const ui::Point stage{kSmallScreen.width / 2, pad.minY() / 2};
+    auto script = [&](const std::string& run) {
+        std::string text = "wait 1.5\n" + key(1) + key(2) + key(std::nullopt, Operator::multiply);
+        text += key(3) + "wait 0.1\n" + dumpCommand(run + "-typing.json");
+        text += key(std::nullopt, std::nullopt, KeypadAction::equals) + "wait 0.3\n";
+        text += dumpCommand(run + "-result.json");
+        text += touchAt("down", stage) + touchAt("move", {stage.x, stage.y + 20});
+        text += touchAt("move", {stage.x + 40, stage.y + 90}) + "wait 0.1\n";
+        text += dumpCommand(run + "-held.json") + touchAt("up", {stage.x + 40, stage.y + 90});
+        // Into the idle animation, which starts 20 s after the last touch.
+        text += "wait 20.5\n" + dumpCommand(run + "-idle.json");
+        text += "wait 0.4\nscreenshot " + dumpPath(run + ".png") + "\n";
+        return text;
+    };
+    seed(record(false, true, true));
+    std::vector<std::string> drawing = kSmallScreenArgs;
+    drawing.push_back("--frame-stats");
+    ASSERT_EQ(run(script("every"), CALC_PROGRAM, drawing), 0) << stderr_;
+    std::filesystem::remove_all(folder_ / "config");
+    seed(record(false, true, true));
+    ASSERT_EQ(run(script("shots"), CALC_PROGRAM, kSmallScreenArgs), 0) << stderr_;
+
+    for (const char* name : {"typing", "result", "held", "idle"}) {
+        SCOPED_TRACE(name);
+        auto every = dump(std::string("every-") + name + ".json");
+        ASSERT_TRUE(every.is_object());
+        EXPECT_EQ(dump(std::string("shots-") + name + ".json"), every);
+    }
+    auto bytes = [&](const std::string& name) {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string every = bytes("every.png");
+    EXPECT_FALSE(every.empty());
+    EXPECT_TRUE(every == bytes("shots.png")) << "the screenshots differ";
+}
 }  // namespace
 }  // namespace calc

@@ -89,6 +89,15 @@ private:
     Events& events_;
 };
 
+// Counts its layout passes and how often it is drawn.
+class CountingView : public ui::View {
+public:
+    void layoutSubviews() override { ++layouts; }
+    void drawContent(ui::DisplayContext&) const override { ++draws; }
+    int layouts = 0;
+    mutable int draws = 0;
+};
+
 class RecordingApp : public Application {
 public:
     void didFinishLaunching(ui::Window& window) override {
@@ -102,6 +111,14 @@ public:
         auto touchLog = std::make_shared<TouchLog>(events);
         touchLog->setFrame(window.bounds());
         controller->view()->addSubview(touchLog);
+        // In a corner no script here touches.
+        counter->setFrame({380, 834, 10, 10});
+        controller->view()->addSubview(counter);
+        // Something the run loop does half a second in needs a layout pass.
+        std::weak_ptr<CountingView> weak = counter;
+        core::RunLoop::main().asyncAfter(0.5, [weak] {
+            if (auto view = weak.lock()) view->setNeedsLayout();
+        });
         controller_ = controller;
         window_ = &window;
     }
@@ -121,6 +138,7 @@ public:
                    : extraState;
     }
     nlohmann::json extraState;
+    std::shared_ptr<CountingView> counter = std::make_shared<CountingView>();
 
     Events lifecycle;
     Events events;
@@ -330,5 +348,37 @@ TEST_F(HeadlessHostTest, FrameStatsCountEveryDrawnFrame) {
     EXPECT_LE(std::stod(match[1]), std::stod(match[2]));
 }
 
+// Waiting runs the run loop and lays out every frame, but pixels are drawn only for the first
+// frame, a screenshot (once for the frame it shows) and, with frame statistics, every frame.
+TEST_F(HeadlessHostTest, FramesAreDrawnOnlyWhenSomethingLooksAtThem) {
+    struct Case {
+        const char* name;
+        std::string script;
+        bool frameStats;
+        int draws;
+    };
+    const Case cases[] = {
+        {"waiting", "wait 1\ntap 1 1\n", false, 1},
+        {"screenshots",
+         "wait 1\nscreenshot " + path("a.png") + "\nscreenshot " + path("b.png") +
+             "\nwait 0.5\nscreenshot " + path("c.png") + "\n",
+         false, 3},
+        {"frame stats", "wait 1\n", true, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingApp fresh;
+        std::ofstream(folder / "script.txt") << c.script;
+        HostOptions options;
+        options.headless = true;
+        options.scriptPath = (folder / "script.txt").string();
+        options.frameStats = c.frameStats;
+        std::ostringstream outStream, errStream;
+        ASSERT_EQ(runHeadless(fresh, options, outStream, errStream), 0) << errStream.str();
+        EXPECT_EQ(fresh.counter->draws, c.draws);
+        // Laid out at launch and again after the run loop asked for it at 0.5 s.
+        EXPECT_EQ(fresh.counter->layouts, 2);
+    }
+}
 }  // namespace
 }  // namespace host

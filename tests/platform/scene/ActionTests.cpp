@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/FrameDemand.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/scene/Node.h"
@@ -163,6 +164,30 @@ TEST_F(ActionTest, ActionsOfAGoneNodeStopQuietly) {
     loop.advance(2);
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(completed);
+}
+
+// Hosts draw every frame while a move or fade is under way; waits and blocks step on the run
+// loop and need no frames of their own.
+TEST_F(ActionTest, MovesAndFadesDemandFramesWhileTheyRun) {
+    const int before = core::FrameDemand::heldCount();
+    auto held = [&] { return core::FrameDemand::heldCount() - before; };
+    node->runAction(Action::sequence({Action::wait(1), Action::moveBy({1, 0, 0}, 0.5)}));
+    EXPECT_EQ(held(), 0);
+    loop.advance(1.25);
+    EXPECT_EQ(held(), 1);
+    loop.advance(0.5);
+    EXPECT_EQ(held(), 0);
+
+    node->runAction(Action::fadeOpacityTo(0, 1), "fade");
+    EXPECT_EQ(held(), 1);
+    node->removeAction("fade");
+    EXPECT_EQ(held(), 0);
+
+    node->runAction(Action::moveBy({1, 0, 0}, 1));
+    parent->removeFromParentNode();
+    node.reset();
+    parent.reset();
+    EXPECT_EQ(held(), 0);
 }
 
 }  // namespace

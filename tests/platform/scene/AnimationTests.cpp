@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include "platform/core/FrameDemand.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/scene/AnimationGroup.h"
@@ -479,5 +481,43 @@ TEST_F(AnimationTest, UnknownKeyPathsChangeNothing) {
                               "Unsupported animation key path: rotation.q"));
 }
 
+// Hosts draw every frame while a player moves something: playing unpaused on an attached object,
+// or fading out. Stopped, paused, ended or detached players need no frames.
+TEST_F(AnimationTest, MovingPlayersDemandFrames) {
+    const int before = core::FrameDemand::heldCount();
+    auto held = [&] { return core::FrameDemand::heldCount() - before; };
+    auto player = AnimationPlayer::make(moveX(0, 10, 1));
+    player->play();
+    EXPECT_EQ(held(), 0) << "on nothing yet";
+    node->addAnimationPlayer(player, "p");
+    EXPECT_EQ(held(), 1);
+    player->setPaused(true);
+    EXPECT_EQ(held(), 0);
+    player->setPaused(false);
+    player->setSpeed(0);
+    EXPECT_EQ(held(), 0);
+    player->setSpeed(1);
+    EXPECT_EQ(held(), 1);
+    loop.advance(1.5);
+    EXPECT_TRUE(player->hasEnded());
+    EXPECT_EQ(held(), 0);
+
+    auto forever = moveX(0, 10, 1);
+    forever->repeatCount = std::numeric_limits<float>::infinity();
+    node->addAnimation(forever, "forever");
+    loop.advance(100);
+    EXPECT_EQ(held(), 1);
+    // Fading out still moves; once gone, nothing does.
+    node->removeAnimation("forever", 0.5);
+    loop.advance(0.25);
+    EXPECT_GE(held(), 1);
+    loop.advance(0.5);
+    EXPECT_EQ(held(), 0);
+
+    node->addAnimation(forever, "again");
+    EXPECT_EQ(held(), 1);
+    node.reset();
+    EXPECT_EQ(held(), 0);
+}
 }  // namespace
 }  // namespace scene

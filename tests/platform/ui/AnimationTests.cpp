@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/core/FrameDemand.h"
 #include "platform/ui/TimingFunction.h"
 
 namespace ui {
@@ -279,5 +280,26 @@ TEST_F(Animations, WithoutAnimationChangesAreImmediate) {
     EXPECT_FALSE(view->hasRunningAnimations());
 }
 
+// Hosts draw every frame while a view animation runs, until it ends or is removed.
+TEST_F(Animations, RunningAnimationsDemandFrames) {
+    const int before = core::FrameDemand::heldCount();
+    auto held = [&] { return core::FrameDemand::heldCount() - before; };
+    View::animate(0.5, [&] { view->setAlpha(0); });
+    EXPECT_EQ(held(), 1);
+    loop().advance(0.6);
+    EXPECT_EQ(held(), 0);
+
+    auto grow = LayerAnimation::basic("transform.scale", {1}, {2}, 0.5);
+    grow.isRemovedOnCompletion = false;
+    view->addAnimation(grow, "grow");
+    auto pulse = LayerAnimation::basic("opacity", {1}, {0.5}, 0.5);
+    pulse.repeatCount = LayerAnimation::kRepeatForever;
+    view->addAnimation(pulse, "pulse");
+    EXPECT_EQ(held(), 2);
+    loop().advance(10);
+    EXPECT_EQ(held(), 1) << "the one kept after its end no longer moves";
+    view->removeAnimation("pulse");
+    EXPECT_EQ(held(), 0);
+}
 }  // namespace
 }  // namespace ui
