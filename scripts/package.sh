@@ -8,6 +8,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target installable
 # The bundle goes in whole, as the build left it: refuse to package one that lacks something.
 ./build/bin/calc-cli bundle-check
+# One package in the folder: the one CI installs.
 rm -f build/package/*.deb
 (cd build && cpack --config CPackConfig.cmake >/dev/null)
 ls build/package/*.deb
