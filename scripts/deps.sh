@@ -15,6 +15,10 @@ packages=(
     libglfw3-dev
     # tests only: the window host under a virtual X server
     xvfb xauth
+    # the install test's validators of the desktop entry, the AppStream file and the manual
+    desktop-file-utils appstream groff-base
+    # the Debian package: dpkg-shlibdeps, and file to find the programs it looks at
+    dpkg-dev file
 )
 
 missing=()

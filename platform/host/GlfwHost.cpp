@@ -46,7 +46,8 @@ struct GlfwLibrary {
     bool isReady;
 };
 
-GLFWwindow* createWindow(int width, int height, const std::string& title, int creationApi) {
+GLFWwindow* createWindow(int width, int height, const std::string& title, const std::string& appId,
+                         int creationApi) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -62,6 +63,14 @@ GLFWwindow* createWindow(int width, int height, const std::string& title, int cr
     glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_FALSE);
+    if (!appId.empty()) {
+        // What desktops match to the program's desktop entry (its StartupWMClass).
+        glfwWindowHintString(GLFW_X11_CLASS_NAME, appId.c_str());
+        glfwWindowHintString(GLFW_X11_INSTANCE_NAME, appId.c_str());
+#ifdef GLFW_WAYLAND_APP_ID
+        glfwWindowHintString(GLFW_WAYLAND_APP_ID, appId.c_str());
+#endif
+    }
     return glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
 }
 
@@ -333,11 +342,11 @@ int runWindowed(Application& app, const HostOptions& options) {
     std::string title = options.title.empty() ? kDefaultTitle : options.title;
 
     const char* api = "native";
-    GLFWwindow* window = createWindow(width, height, title, GLFW_NATIVE_CONTEXT_API);
+    GLFWwindow* window = createWindow(width, height, title, options.appId, GLFW_NATIVE_CONTEXT_API);
     if (!window) {
         hostLog().info("no native OpenGL ES context (%{public}s); trying EGL", lastGlfwError);
         api = "EGL";
-        window = createWindow(width, height, title, GLFW_EGL_CONTEXT_API);
+        window = createWindow(width, height, title, options.appId, GLFW_EGL_CONTEXT_API);
     }
     if (!window) {
         std::cerr << "host: cannot make an OpenGL ES 3.0 window: " << lastGlfwError << "\n";

@@ -31,6 +31,9 @@ struct HostOptions {
     // Pixels per point; 0 lets the host decide (the monitor's content scale, 2 headless).
     double scale = 0;
     std::string title;
+    // The window's class (X11) and app id (Wayland), which desktops match to the program's
+    // desktop entry; GLFW's default when empty.
+    std::string appId;
     // The window host closes its window after this many seconds (smoke tests, start-up
     // timing).
     std::optional<double> quitAfter;

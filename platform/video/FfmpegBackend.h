@@ -41,7 +41,7 @@ struct Api {
 
 // The module's one exported symbol: `const Api* calcVideoBackend()`.
 constexpr const char* kEntryPoint = "calcVideoBackend";
-// Its file, next to the program.
+// Its file, next to the program (or in the installed module folder, see core::modulePath).
 constexpr const char* kModuleFile = "calc-video-ffmpeg.so";
 
 }  // namespace video::backend

@@ -1,11 +1,10 @@
 #include "platform/video/VideoDecoder.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <climits>
 #include <utility>
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/video/FfmpegBackend.h"
 
@@ -17,19 +16,11 @@ struct Backend {
     std::string error;
 };
 
-// The program's own folder: the module is looked for there only.
-std::filesystem::path programFolder() {
-    char path[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return {};
-    return std::filesystem::path(std::string(path, static_cast<std::size_t>(length))).parent_path();
-}
-
 // Loaded once, on first use, and kept for the rest of the run.
 const Backend& loadedBackend() {
     static const Backend backend = [] {
         Backend result;
-        const std::filesystem::path file = programFolder() / backend::kModuleFile;
+        const std::filesystem::path file = core::modulePath(backend::kModuleFile);
         void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             const char* reason = dlerror();
