@@ -9,6 +9,8 @@ namespace {
 
 constexpr double kTitleSize = 17;
 constexpr double kItemTitleSize = 17;
+constexpr double kCloseSide = 30;
+constexpr double kCloseGlyphSize = 14;
 constexpr Size kDefaultItemSize{44, 44};
 
 Size itemSize(const View& view) {
@@ -54,10 +56,20 @@ std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem
         button->accessibilityLabel =
             item->systemItem == BarButtonItem::SystemItem::close ? "Close" : title;
     }
-    button->titleLabel()->setFont(Font::system(kItemTitleSize));
-    button->setTitleColor(tintColor());
-    button->setTitleColor(tintColor().withAlpha(0.4f), control_state::kHighlighted);
-    button->contentEdgeInsets = {0, 8, 0, 8};
+    if (item->systemItem == BarButtonItem::SystemItem::close) {
+        // The platform's close item: a small grey disc with a cross, not a tinted word.
+        button->titleLabel()->setFont(Font::system(kCloseGlyphSize, FontWeight::bold));
+        button->setTitleColor(Color::white().withAlpha(0.75f));
+        button->setTitleColor(Color::white().withAlpha(0.35f), control_state::kHighlighted);
+        button->setBackgroundColor(Color::white().withAlpha(0.14f));
+        button->setCornerRadius(kCloseSide / 2);
+        button->setIntrinsicContentSize({kCloseSide, kCloseSide});
+    } else {
+        button->titleLabel()->setFont(Font::system(kItemTitleSize));
+        button->setTitleColor(tintColor());
+        button->setTitleColor(tintColor().withAlpha(0.4f), control_state::kHighlighted);
+        button->contentEdgeInsets = {0, 8, 0, 8};
+    }
     std::weak_ptr<BarButtonItem> weak = item;
     button->addAction(ControlEvent::touchUpInside, [weak](Control&, const Touch*) {
         auto locked = weak.lock();
