@@ -257,10 +257,14 @@ void ScrollView::panChanged() {
             stopMotion(false);
             dragging_ = true;
             dragStart_ = unbanded(contentOffset());
-            // The content follows the finger from here, without jumping by the slop.
-            pan_->setTranslation({}, this);
+            // The content follows the finger's travel beyond the slop, so it neither jumps
+            // by the slop nor loses a long first move.
+            Point moved = pan_->translation(this);
+            double length = std::hypot(moved.x, moved.y);
+            double slop = std::min(pan_->minimumDistance, length);
+            pan_->setTranslation(length > 0 ? moved * ((length - slop) / length) : Point{}, this);
             if (onWillBeginDragging) onWillBeginDragging(*this);
-            break;
+            [[fallthrough]];
         }
         case GestureState::changed: {
             if (!dragging_) return;
