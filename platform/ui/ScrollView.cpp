@@ -312,7 +312,7 @@ void ScrollView::release(Point velocity) {
                          double wanted) {
         if (!scrolls) return ScrollAxisMotion::rest(at);
         if (at < lo || at > hi) return ScrollAxisMotion::spring(at, v, wanted);
-        bool natural = std::abs(wanted - plain) < 0.5;
+        bool natural = wanted == plain;
         double end = ScrollAxisMotion::naturalEnd(at, v, decelerationRate);
         if (natural && (bounces || (end >= lo && end <= hi))) {
             return ScrollAxisMotion::decelerate(at, v, lo, hi, decelerationRate);
