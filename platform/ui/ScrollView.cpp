@@ -242,6 +242,7 @@ void ScrollView::touchDown() {
 }
 
 void ScrollView::touchUp() {
+    auto keepAlive = weak_from_this().lock();
     tracking_ = false;
     if (dragging_ || motion_ != Motion::none) return;
     // Caught while springing back and let go without a drag: finish going back.
@@ -252,6 +253,8 @@ void ScrollView::touchUp() {
 }
 
 void ScrollView::panChanged() {
+    // The hooks may drop the last reference to this view.
+    auto keepAlive = weak_from_this().lock();
     switch (pan_->state()) {
         case GestureState::began: {
             stopMotion(false);
