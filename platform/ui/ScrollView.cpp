@@ -242,6 +242,7 @@ void ScrollView::touchDown() {
 }
 
 void ScrollView::touchUp() {
+    auto keepAlive = weak_from_this().lock();
     tracking_ = false;
     if (dragging_ || motion_ != Motion::none) return;
     // Caught while springing back and let go without a drag: finish going back.
@@ -252,15 +253,21 @@ void ScrollView::touchUp() {
 }
 
 void ScrollView::panChanged() {
+    // The hooks may drop the last reference to this view.
+    auto keepAlive = weak_from_this().lock();
     switch (pan_->state()) {
         case GestureState::began: {
             stopMotion(false);
             dragging_ = true;
             dragStart_ = unbanded(contentOffset());
-            // The content follows the finger from here, without jumping by the slop.
-            pan_->setTranslation({}, this);
+            // The content follows the finger's travel beyond the slop, so it neither jumps
+            // by the slop nor loses a long first move.
+            Point moved = pan_->translation(this);
+            double length = std::hypot(moved.x, moved.y);
+            double slop = std::min(pan_->minimumDistance, length);
+            pan_->setTranslation(length > 0 ? moved * ((length - slop) / length) : Point{}, this);
             if (onWillBeginDragging) onWillBeginDragging(*this);
-            break;
+            [[fallthrough]];
         }
         case GestureState::changed: {
             if (!dragging_) return;
@@ -308,7 +315,7 @@ void ScrollView::release(Point velocity) {
                          double wanted) {
         if (!scrolls) return ScrollAxisMotion::rest(at);
         if (at < lo || at > hi) return ScrollAxisMotion::spring(at, v, wanted);
-        bool natural = std::abs(wanted - plain) < 0.5;
+        bool natural = wanted == plain;
         double end = ScrollAxisMotion::naturalEnd(at, v, decelerationRate);
         if (natural && (bounces || (end >= lo && end <= hi))) {
             return ScrollAxisMotion::decelerate(at, v, lo, hi, decelerationRate);

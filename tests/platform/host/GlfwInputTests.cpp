@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -134,6 +136,37 @@ TEST(GlfwInput, LosingFocusCancelsTheFingerAndHeldKeys) {
     input.key(GLFW_KEY_EQUAL, GLFW_RELEASE, 0);
     input.mouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, {6, 7});
     EXPECT_TRUE(input.take().empty());
+}
+
+TEST(GlfwInput, WheelStepsBecomeScrollDeltasAtTheCursor) {
+    const struct {
+        double x, y;
+        bool shift;
+        ui::Point delta;
+    } cases[] = {
+        {0, 1, false, {0, -kWheelStep}},  // turned away: content moves down, offset shrinks
+        {0, -2, false, {0, 2 * kWheelStep}},
+        {0, -1, true, {kWheelStep, 0}},  // Shift turns the wheel sideways
+        {1, 0, false, {-kWheelStep, 0}},
+        {0.25, -0.5, true, {-0.25 * kWheelStep, 0.5 * kWheelStep}},  // already two-way
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scrollDeltaForGlfw(c.x, c.y, c.shift), c.delta) << c.x << " " << c.y;
+
+    GlfwInput input;
+    input.cursorMoved({30, 40});
+    input.scrolled(0, -1, false);
+    input.scrolled(0, -0.5, false);  // the same frame at the same place: one step
+    input.cursorMoved({31, 40});
+    input.scrolled(0, 1, false);
+    input.scrolled(0, std::nan(""), false);  // dropped
+    auto events = input.take();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::scroll);
+    EXPECT_EQ(events[0].location, (ui::Point{30, 40}));
+    EXPECT_EQ(events[0].delta, (ui::Point{0, 1.5 * kWheelStep}));
+    EXPECT_EQ(events[1].location, (ui::Point{31, 40}));
+    EXPECT_EQ(events[1].delta, (ui::Point{0, -kWheelStep}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TempFolder.h"
@@ -169,11 +170,14 @@ protected:
     std::string out, err;
 
     int run(const std::string& script, HostOptions options = {}) {
+        return run(app, script, options);
+    }
+    int run(Application& target, const std::string& script, HostOptions options = {}) {
         std::ofstream(folder / "script.txt") << script;
         options.headless = true;
         options.scriptPath = (folder / "script.txt").string();
         std::ostringstream outStream, errStream;
-        int status = runHeadless(app, options, outStream, errStream);
+        int status = runHeadless(target, options, outStream, errStream);
         out = outStream.str();
         err = errStream.str();
         return status;
@@ -223,6 +227,57 @@ TEST_F(HeadlessHostTest, TouchesArriveAtTheirFramesWithTheSameFinger) {
                               "moved 60,130 #1@9",
                               "ended 60,130 #1@10",
                           }));
+}
+
+TEST_F(HeadlessHostTest, AFlingLiftsTheFingerInTheFrameOfItsLastMove) {
+    ASSERT_EQ(run("fling 0 100 60 130 0.05\n"), 0) << err;
+    EXPECT_EQ(app.events, (Events{
+                              "began 0,100 #1@1",
+                              "moved 20,110 #1@2",
+                              "moved 40,120 #1@3",
+                              "moved 60,130 #1@4",
+                              "ended 60,130 #1@4",
+                          }));
+}
+
+// A window-filling scroll view over tall content; it writes down where it came to rest.
+class ScrollApp : public Application {
+public:
+    void didFinishLaunching(ui::Window& window) override {
+        scroll = std::make_shared<ui::ScrollView>();
+        scroll->setFrame(window.bounds());
+        scroll->setContentSize({window.bounds().width(), 5000});
+        scroll->onScroll = [this](ui::ScrollView& s) { offsets.push_back(s.contentOffset().y); };
+        window.addSubview(scroll);
+    }
+    void willTerminate() override { wasDecelerating = scroll->isDecelerating(); }
+    std::shared_ptr<ui::ScrollView> scroll;
+    std::vector<double> offsets;
+    bool wasDecelerating = false;
+};
+
+TEST_F(HeadlessHostTest, WheelStepsAndFlingsScrollTheContent) {
+    ScrollApp scrollApp;
+    ASSERT_EQ(run(scrollApp, "scroll 100 100 0 120\n"), 0) << err;
+    EXPECT_EQ(scrollApp.offsets, (std::vector<double>{120}));
+
+    // 300 points in 0.1 s: the content keeps going well past the finger's travel.
+    ScrollApp flung;
+    ASSERT_EQ(run(flung, "fling 200 600 200 300 0.1\nwait 0.3\n"), 0) << err;
+    ASSERT_FALSE(flung.offsets.empty());
+    EXPECT_TRUE(flung.wasDecelerating);
+    EXPECT_GT(flung.offsets.back(), 600);
+
+    // The same path held at the end before lifting: the content follows the finger beyond
+    // the 10-point slop and stops with it.
+    ScrollApp held;
+    ASSERT_EQ(run(held,
+                  "down 200 600\nmove 200 450\nmove 200 300\nwait 0.3\nup 200 300\n"
+                  "wait 0.3\n"),
+              0)
+        << err;
+    EXPECT_EQ(held.offsets.back(), 290);
+    EXPECT_FALSE(held.wasDecelerating);
 }
 
 TEST_F(HeadlessHostTest, LongPressHoldsPastTheRecognizerDuration) {

@@ -40,6 +40,13 @@ TEST(HostScript, ReadsEachCommandWithItsArguments) {
     EXPECT_EQ(drag.from, (ui::Point{1, 2}));
     EXPECT_EQ(drag.to, (ui::Point{3, 4}));
     EXPECT_EQ(drag.seconds, 0.5);
+    auto fling = std::get<script::Fling>(only("fling 200 700 200 300 0.2"));
+    EXPECT_EQ(fling.from, (ui::Point{200, 700}));
+    EXPECT_EQ(fling.to, (ui::Point{200, 300}));
+    EXPECT_EQ(fling.seconds, 0.2);
+    auto scroll = std::get<script::Scroll>(only("scroll 100 50 0 -120"));
+    EXPECT_EQ(scroll.location, (ui::Point{100, 50}));
+    EXPECT_EQ(scroll.delta, (ui::Point{0, -120}));
 
     auto key = std::get<script::Keys>(only("key 5 shift option"));
     ASSERT_EQ(key.presses.size(), 1u);
@@ -105,6 +112,12 @@ TEST(HostScript, ABadLineFailsTheWholeScriptWithItsNumber) {
         {"wait", "expects wait SECONDS"},
         {"drag 1 2 3 4", "expects drag X1 Y1 X2 Y2 SECONDS"},
         {"drag 1 2 3 4 -0.5", "seconds must be from 0 to 3600"},
+        {"fling 1 2 3 4", "expects fling X1 Y1 X2 Y2 SECONDS"},
+        {"fling 1 2 3 4 0", "a fling takes more than 0 seconds"},
+        {"fling 1 2 3 4 9000", "seconds must be from 0 to 3600"},
+        {"scroll 1 2 3", "expects scroll X Y DX DY"},
+        {"scroll 1 2 3 up", "not a number: up"},
+        {"scroll 1 2 0 20000", "scroll steps are at most 10000 points"},
         {"key", "expects key NAME [shift] [option]"},
         {"key F13", "unknown key F13"},
         {"key 5 alt", "unknown modifier alt (shift, option, control, command)"},

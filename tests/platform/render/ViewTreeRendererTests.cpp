@@ -150,6 +150,63 @@ INSTANTIATE_TEST_SUITE_P(
                   {{17, 17}, {46, 17}, {17, 46}, {46, 46}, {32, 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct GradientCase {
+    const char* name;
+    ui::DisplayCommand command;
+    // Pixels inside the shape at its top edge, at its bottom edge and half way down; and
+    // pixels it leaves alone.
+    std::pair<int, int> top, bottom, middle;
+    std::vector<std::pair<int, int>> clear;
+};
+
+class GradientTest : public ViewTreeRendererTest,
+                     public ::testing::WithParamInterface<GradientCase> {};
+
+// Red at the top edge, blue at the bottom, and half of each in the middle, whichever way the
+// shape is drawn (pixel-aligned, rounded with smoothed edges, stroked, transformed).
+TEST_P(GradientTest, RunsFromTheTopColourToTheBottomColour) {
+    auto list = makeList();
+    list.commands.push_back(GetParam().command);
+    auto image = draw(list);
+    const auto& c = GetParam();
+    EXPECT_TRUE(near(pixel(image, c.top.first, c.top.second), kRed, 10));
+    EXPECT_TRUE(near(pixel(image, c.bottom.first, c.bottom.second), kBlue, 10));
+    EXPECT_TRUE(
+        near(pixel(image, c.middle.first, c.middle.second), ui::Color::rgba(0.5f, 0, 0.5f), 10));
+    for (auto [x, y] : c.clear)
+        EXPECT_TRUE(near(pixel(image, x, y), kBlack)) << "at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gradients, GradientTest,
+    ::testing::Values(GradientCase{"alignedFill",
+                                   ui::FillRectCommand{{}, {8, 8, 48, 48}, 0, kRed, kBlue},
+                                   {32, 8},
+                                   {32, 55},
+                                   {32, 31},
+                                   {{32, 6}, {32, 57}, {6, 32}}},
+                      GradientCase{"roundedFill",
+                                   ui::FillRectCommand{{}, {8, 8, 48, 48}, 12, kRed, kBlue},
+                                   {32, 8},
+                                   {32, 55},
+                                   {8, 31},
+                                   {{8, 8}, {55, 55}, {32, 6}}},
+                      GradientCase{"stroke",
+                                   ui::StrokeRectCommand{{}, {8, 8, 48, 48}, 6, 4, kRed, kBlue},
+                                   {32, 8},
+                                   {32, 55},
+                                   {9, 31},
+                                   {{32, 32}, {32, 14}, {32, 6}}},
+                      GradientCase{
+                          "scaledAndRounded",
+                          ui::FillRectCommand{
+                              ui::AffineTransform::scale(2, 2), {4, 4, 24, 24}, 6, kRed, kBlue},
+                          {32, 8},
+                          {32, 55},
+                          {32, 31},
+                          {{8, 8}, {32, 57}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ViewTreeRendererTest, HalfAlphaBlendsOverWhatIsBelow) {
     auto list = makeList();
     list.clearColor = kBlue;

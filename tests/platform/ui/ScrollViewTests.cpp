@@ -208,14 +208,16 @@ protected:
 };
 
 TEST_F(NestedScrollViews, EachViewTakesDragsAlongItsOwnAxis) {
+    // A 90 by 10 point drag beyond the 10-point slop moves the content along its main axis.
+    const double kTravel = 90 * (1 - 10 / std::hypot(90, 10));
     const struct {
         const char* name;
         Point to;
         Point rowOffset;
         Point listOffset;
     } cases[] = {
-        {"mostly sideways", {60, 140}, {78.75, 0}, {0, 0}},
-        {"mostly down the list", {140, 60}, {0, 0}, {0, 78.75}},
+        {"mostly sideways", {60, 140}, {kTravel, 0}, {0, 0}},
+        {"mostly down the list", {140, 60}, {0, 0}, {0, kTravel}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +230,7 @@ TEST_F(NestedScrollViews, EachViewTakesDragsAlongItsOwnAxis) {
         loop().advance(0.3);
         up(c.to);
         settle(1);
-        // Each view moved by the finger's travel along its axis since its pan began.
+        // Each view moved by the finger's travel along its axis beyond the slop.
         EXPECT_NEAR(row->contentOffset().x, c.rowOffset.x, 0.001);
         EXPECT_EQ(row->contentOffset().y, 0);
         EXPECT_EQ(scroll->contentOffset().x, 0);
