@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/ui/Image.h"
@@ -70,6 +72,12 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
     const Backend& backend = loadedBackend();
     if (!backend.api) {
         fail(error, backend.error);
+        return nullptr;
+    }
+    // The demuxer would wait for ever on a FIFO put in the file's place.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        fail(error, "not a regular file: " + file.string());
         return nullptr;
     }
     backend::StreamInfo info;

@@ -5,11 +5,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +27,7 @@
 #include "app/keypad/ReadoutView.h"
 #include "app/shell/CalcApplication.h"
 #include "app/shell/PersistentState.h"
+#include "platform/core/Base64.h"
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/FileKeyValueStore.h"
 #include "platform/core/RunLoop.h"
@@ -106,6 +112,13 @@ protected:
     int run(const std::string& script, const char* program = CALC_PROGRAM,
             std::vector<std::string> extraArgs = {}, const std::string& locale = {}) {
         const auto scriptPath = writeScript(script);
+        std::vector<std::string> args = {program, "--headless", "--script", scriptPath.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        return spawn(args, environment(locale));
+    }
+
+    // The tests' environment with the settings folder of this test.
+    std::vector<std::string> environment(const std::string& locale = {}) const {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
@@ -118,8 +131,12 @@ protected:
         env.push_back("CALC_CONFIG_DIR=" + (folder_ / "config").string());
         env.push_back("CALC_LOG_LEVEL=notice");
         if (!locale.empty()) env.push_back("CALC_LOCALE=" + locale);
-        std::vector<std::string> args = {program, "--headless", "--script", scriptPath.string()};
-        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        return env;
+    }
+
+    // Runs args[0] with args and env, standard error kept in stderr_. A run that does not end
+    // within three minutes is killed and answers -2: a hang fails the test, not the suite.
+    int spawn(std::vector<std::string> args, std::vector<std::string> env) {
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -140,9 +157,18 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return -1;
         int status = 0;
-        waitpid(pid, &status, 0);
+        bool ended = false;
+        for (int tenths = 0; tenths < 1800 && !ended; ++tenths) {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) ::usleep(100000);
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
         std::ifstream err(errPath);
         stderr_.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+        if (!ended) return -2;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -557,6 +583,75 @@ TEST_F(Scenarios, LocaleDecidesTheSeparators) {
         EXPECT_EQ(result["readout"], nlohmann::json({c.number, "="}));
         EXPECT_EQ(result["row"], c.number);
     }
+}
+
+// Damaged saved data never stops a launch: each case starts the calculator in normal use.
+TEST_F(Scenarios, DamagedSettingsStillStartTheCalculator) {
+    const auto storeFolder = folder_ / "config" / kStoreFolder;
+    const auto storeFile = storeFolder / core::FileKeyValueStore::kFileName;
+    const std::string returning = record(false, true, true, 3);
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        // Expected session count after the launch; 1 when the record could not be used.
+        int sessions;
+    };
+    auto writeStore = [&](const std::string& text) {
+        std::filesystem::create_directories(storeFolder);
+        std::ofstream(storeFile, std::ios::binary) << text;
+    };
+    auto appState = [&](const std::string& document) {
+        return R"("calculator-appstate": {"type": "data", "value": ")" +
+               core::base64Encode(core::Data(document.begin(), document.end())) + R"("})";
+    };
+    std::string unknownTheme = returning;
+    unknownTheme.replace(unknownTheme.find("graphite"), 8, "../../x");
+    const Case cases[] = {
+        {"store is a FIFO",
+         [&] {
+             std::filesystem::create_directories(storeFolder);
+             ASSERT_EQ(::mkfifo(storeFile.c_str(), 0600), 0);
+         },
+         1},
+        {"theme not in the catalogue", [&] { seed(unknownTheme); }, 4},
+        {"one entry of the wrong type",
+         [&] {
+             writeStore("{" + appState(returning) +
+                        R"(, "AppRating-lastRequestDate": {"type": "date", "value": "soon"}})");
+         },
+         4},
+        {"store is not JSON", [&] { writeStore("{\"calculator-appstate\": "); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder_ / "config");
+        c.prepare();
+        ASSERT_EQ(run("wait 3\n" + dumpCommand("launched.json"), CALC_PROGRAM, kSmallScreenArgs), 0)
+            << stderr_;
+        auto launched = dump("launched.json");
+        EXPECT_EQ(launched["themeId"], "graphite");
+        EXPECT_EQ(launched["persistent"]["sessionCount"], c.sessions);
+        if (c.sessions > 1) EXPECT_EQ(launched["state"], "DefaultState");
+    }
+    // The FIFO case left the odd file as it was.
+    std::filesystem::remove_all(folder_ / "config");
+    cases[0].prepare();
+    ASSERT_EQ(run("wait 1\n", CALC_PROGRAM, kSmallScreenArgs), 0) << stderr_;
+    struct stat info {};
+    ASSERT_EQ(::stat(storeFile.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(logged("not a regular file")) << stderr_;
+}
+
+// Inputs read whole are capped: a script from a device without end is refused, not read for ever.
+TEST_F(Scenarios, ScriptWithoutEndIsRefused) {
+    EXPECT_EQ(spawn({CALC_PROGRAM, "--headless", "--script", "/dev/zero"}, environment()), 1);
+    EXPECT_TRUE(logged("larger than 16 MB")) << stderr_;
+}
+
+TEST_F(Scenarios, PreviewOfAnUnknownThemeIsAUsageError) {
+    EXPECT_EQ(spawn({CALC_PREVIEW_PROGRAM, "--headless", "--theme", "nosuch"}, environment()), 2);
+    EXPECT_TRUE(logged("unknown theme \"nosuch\"; known themes: graphite tuffet opal")) << stderr_;
 }
 
 }  // namespace
