@@ -631,7 +631,9 @@ TEST_F(Scenarios, DamagedSettingsStillStartTheCalculator) {
         auto launched = dump("launched.json");
         EXPECT_EQ(launched["themeId"], "graphite");
         EXPECT_EQ(launched["persistent"]["sessionCount"], c.sessions);
-        if (c.sessions > 1) EXPECT_EQ(launched["state"], "DefaultState");
+        if (c.sessions > 1) {
+            EXPECT_EQ(launched["state"], "DefaultState");
+        }
     }
     // The FIFO case left the odd file as it was.
     std::filesystem::remove_all(folder_ / "config");
