@@ -164,6 +164,34 @@ core::Color ColorUtils::parseColor(std::optional<std::string_view> text,
     return color;
 }
 
+std::vector<std::string> ColorUtils::problems(std::string_view text, const ColorPalette* palette) {
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) comma = text.size();
+        std::string_view component = text.substr(start, comma - start);
+        start = comma + 1;
+        if (component.empty()) continue;
+        const std::string quoted = "\"" + std::string(component) + "\"";
+        if (auto assignment = channelAssignment(component)) {
+            double value = assignment->second;
+            if (!(value >= 0 && value <= 1)) found.push_back(quoted + ": channel out of 0 to 1");
+            continue;
+        }
+        if (namedColor(component, palette)) continue;
+        // "x:y" with a channel letter reads as an assignment whose value is not a number.
+        std::string_view trimmed = trim(component);
+        std::size_t colon = trimmed.find(':');
+        bool looksLikeChannel =
+            colon != std::string_view::npos && trim(trimmed.substr(0, colon)).size() == 1 &&
+            std::string_view("rgbaRGBA").find(trimmed[0]) != std::string_view::npos;
+        found.push_back(quoted + (looksLikeChannel ? ": channel value is not a number"
+                                                   : ": unknown colour name"));
+    }
+    return found;
+}
+
 DynamicColor ColorUtils::parseDynamicColor(const ColorTexts& texts, const ColorPalette* palette) {
     auto variant = [&](std::string_view key) -> std::optional<std::string_view> {
         if (auto found = texts.find(key); found != texts.end()) return found->second;

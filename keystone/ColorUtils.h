@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keystone/DynamicColor.h"
 #include "platform/core/Color.h"
@@ -30,6 +31,12 @@ public:
     // result is the base colour, or opaque black, with the assigned channels replaced.
     static core::Color parseColor(std::optional<std::string_view> text,
                                   const ColorPalette* palette = nullptr);
+
+    // What parseColor would have to guess at in text, one line each: names found in neither
+    // the palette nor DSColor, channel values that are not numbers ("R:abc", "a:NaN") or lie
+    // outside 0 to 1 once scaled ("R:999", "G:-1"). Empty for a text it reads as written.
+    static std::vector<std::string> problems(std::string_view text,
+                                             const ColorPalette* palette = nullptr);
 
     // Each variant from its text in texts; a missing one is black.
     static DynamicColor parseDynamicColor(const ColorTexts& texts, const ColorPalette* palette);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the sanitizer build for a while: fuzz.sh [SECONDS_EACH]
-# The calculator's key fuzzer always gets at least 30 s.
+# The calculator's key fuzzer always gets at least 30 s. The glTF fuzzer runs under a tight
+# malloc limit, so a small file that expands to huge allocations is reported as a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 default_seconds=${1:-20}
@@ -18,8 +19,10 @@ for f in build-asan/bin/fuzz_*; do
     seeds="tests/fuzz/seeds/${name#fuzz_}"
     dirs=("$corpus")
     [ -d "$seeds" ] && dirs+=("$seeds")
+    limits=(-rss_limit_mb=2048)
+    if [ "$name" = fuzz_gltf ]; then limits=(-rss_limit_mb=1536 -malloc_limit_mb=256); fi
     echo "== $name for ${seconds}s"
-    if ! "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    if ! "$f" -max_total_time="$seconds" -timeout=10 "${limits[@]}" -print_final_stats=1 \
         -artifact_prefix="build-asan/$name-" "${dirs[@]}"; then
         status=1
     fi

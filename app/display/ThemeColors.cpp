@@ -1,10 +1,7 @@
 #include "app/display/ThemeColors.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
+#include "app/AppLog.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Json5.h"
 #include "platform/core/Log.h"
 
@@ -29,7 +26,7 @@ keystone::ColorTexts textsOf(const Json& object) {
 }
 
 ThemeColorsResult failure(std::string message, std::optional<std::string> cause = std::nullopt) {
-    return {std::nullopt, {std::move(message), std::move(cause)}};
+    return {std::nullopt, {std::move(message), std::move(cause)}, {}};
 }
 
 ThemeColorsResult parseFailure(std::string cause) {
@@ -51,9 +48,19 @@ ThemeColorsResult ThemeColors::decode(std::string_view bytes) {
     }
 
     ThemeColors result;
+    std::vector<std::string> problems;
+    auto note = [&problems](const std::string& where, const std::string& text,
+                            const keystone::ColorPalette* palette) {
+        for (auto& problem : keystone::ColorUtils::problems(text, palette)) {
+            applog::theme().error("Colour %{public}s: %{public}s", where, problem);
+            problems.push_back(where + ": " + problem);
+        }
+    };
     // Parsed without a palette: entries cannot refer to each other.
-    for (const auto& [name, text] : palette->items())
+    for (const auto& [name, text] : palette->items()) {
+        note("palette." + name, text.get<std::string>(), nullptr);
         result.palette_[name] = keystone::ColorUtils::parseColor(text.get<std::string>());
+    }
 
     auto elements = colors->find("elements");
     if (elements == colors->end() || !elements->is_object()) {
@@ -63,21 +70,22 @@ ThemeColorsResult ThemeColors::decode(std::string_view bytes) {
         if (!isObjectOfStrings(texts)) return failure("Missing elements section");
     }
     for (const auto& [name, texts] : elements->items()) {
+        for (const char* variant : {"light", "dark", "noBackground"}) {
+            if (auto text = texts.find(variant); text != texts.end()) {
+                note("elements." + name + "." + variant, text->get<std::string>(),
+                     &result.palette_);
+            }
+        }
         result.elements_[name] =
             keystone::ColorUtils::parseDynamicColor(textsOf(texts), &result.palette_);
     }
-    return {std::move(result), {}};
+    return {std::move(result), {}, std::move(problems)};
 }
 
 ThemeColorsResult ThemeColors::read(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        std::error_code reason(errno, std::generic_category());
-        return parseFailure("cannot read " + file.string() + ": " + reason.message());
-    }
-    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) return parseFailure("cannot read " + file.string());
-    return decode(bytes);
+    auto read = core::readTextFile(file);
+    if (!read) return parseFailure(read.message);
+    return decode(*read.contents);
 }
 
 void ThemeColors::stop(const ThemeColorsError& error) {

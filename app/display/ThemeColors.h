@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keystone/ColorUtils.h"
 #include "keystone/DynamicColor.h"
@@ -81,6 +82,9 @@ struct ThemeColorsResult {
     std::optional<ThemeColors> colors;
     // Set when colors is absent.
     ThemeColorsError error;
+    // Colour texts of a file that was read but could not be parsed as written, e.g.
+    // "elements.add.light: \"inc\": unknown colour name" (logged in "theme").
+    std::vector<std::string> problems;
 };
 
 }  // namespace calc

@@ -22,7 +22,14 @@ keystone::ThemeInfoDecoding readThemeInfo(const core::Bundle& bundle, std::strin
     std::string name = Layout::descriptionName(themeId);
     auto text = bundle.text(name, Layout::kJsonExtension);
     if (!text) return {std::nullopt, "the file " + name + ".json cannot be read"};
-    return keystone::decodeThemeInfo(*text);
+    keystone::ThemeInfoDecoding decoded = keystone::decodeThemeInfo(*text);
+    // The theme is known by the id it was asked for: that is the id stored and loaded again.
+    if (decoded.info && decoded.info->id != themeId) {
+        applog::theme().error("%{public}s.json names the id %{public}s; using %{public}s", name,
+                              decoded.info->id, std::string(themeId));
+        decoded.info->id = std::string(themeId);
+    }
+    return decoded;
 }
 
 // Opens a requested scene of the theme's folder; none when the file is missing or broken.

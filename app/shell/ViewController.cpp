@@ -1,5 +1,7 @@
 #include "app/shell/ViewController.h"
 
+#include <algorithm>
+
 #include "app/AppLog.h"
 #include "app/display/CameraController.h"
 #include "app/display/ThemeSceneNames.h"
@@ -16,6 +18,7 @@
 #include "keystone/Pictures.h"
 #include "keystone/SharedAppState.h"
 #include "keystone/SkinPickerView.h"
+#include "keystone/ThemeInfo.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
@@ -75,8 +78,15 @@ ViewController::ViewController(ThemeLoader themeLoader, std::shared_ptr<core::Ke
       launchView_(std::make_shared<keystone::LaunchView>()),
       keypadDefaultTransform_(ui::AffineTransform::translation(0, kKeypadHiddenOffset)) {
     if (!themeLoader_) {
-        themeLoader_ = [this](std::string_view themeId) {
-            return themes_.createThemeFromBundle(themeId);
+        themeLoader_ = [this](std::string_view themeId) -> ThemePtr {
+            // Only the default theme's broken package stops the app; another theme's falls back.
+            if (themeId == keystone::kDefaultThemeId) return themes_.createThemeFromBundle(themeId);
+            ThemeLoadResult result = themes_.loadTheme(themeId, ThemeParts::all());
+            if (result.isPackagingFault) {
+                applog::theme().error("Theme %{public}s is damaged: %{public}s",
+                                      std::string(themeId), result.error);
+            }
+            return result.theme;
         };
     }
 }
@@ -168,14 +178,25 @@ void ViewController::chooseFirstState() {
 }
 
 void ViewController::loadCurrentTheme(std::string_view themeId) {
-    ThemePtr theme = themeLoader_(themeId);
+    // The id comes from saved data: it names files only when it is one of the catalogue's.
+    const auto& catalogue = keystone::themeCatalogue();
+    bool isKnown = std::find(catalogue.begin(), catalogue.end(), themeId) != catalogue.end();
+    ThemePtr theme = isKnown ? themeLoader_(themeId) : nullptr;
+    bool isFallback = false;
+    if (!theme && themeId != keystone::kDefaultThemeId) {
+        applog::theme().error("Theme %{public}s cannot be loaded; showing %{public}s instead",
+                              std::string(themeId), std::string(keystone::kDefaultThemeId));
+        theme = themeLoader_(keystone::kDefaultThemeId);
+        isFallback = true;
+    }
     if (!theme) {
         applog::general().error("Missing theme object");
         core::fatal("Theme was nil");
     }
     currentTheme_ = std::move(theme);
     persistentState_->currentThemeId = currentTheme_->info().id;
-    persistentState_->save();
+    // A fallback is saved with the user's next change, not by a launch alone.
+    if (!isFallback) persistentState_->save();
 }
 
 void ViewController::viewWillAppear(bool /*animated*/) {

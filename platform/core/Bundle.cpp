@@ -1,11 +1,10 @@
 #include "platform/core/Bundle.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -26,12 +25,12 @@ nlohmann::json loadInfo(const std::filesystem::path& root) {
     auto file = root / "Info.json";
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return nlohmann::json::object();
-    auto bytes = readFileData(file);
-    if (!bytes) {
-        defaultLog().error("Cannot read bundle information %{public}s", file.string());
+    auto read = readTextFile(file, {.maxBytes = kMaxDocumentBytes});
+    if (!read) {
+        defaultLog().error("Cannot read bundle information %{public}s", read.message);
         return nlohmann::json::object();
     }
-    auto info = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    auto info = nlohmann::json::parse(*read.contents, nullptr, false);
     if (info.is_discarded() || !info.is_object()) {
         defaultLog().error("Bundle information %{public}s is not a JSON object", file.string());
         return nlohmann::json::object();
@@ -46,6 +45,13 @@ bool isContained(const std::filesystem::path& relative) {
         if (part == "..") return false;
     }
     return relative.native().find('\0') == std::string::npos;
+}
+
+// A file that is there but refused is worth a line; a missing one is the caller's to report.
+void logRefusedFile(FileReadError error, const std::string& message) {
+    if (error == FileReadError::notRegularFile || error == FileReadError::tooLarge) {
+        defaultLog().error("%{public}s", message);
+    }
 }
 
 }  // namespace
@@ -128,9 +134,11 @@ std::optional<Data> Bundle::data(std::string_view name, std::string_view extensi
 
 std::optional<std::string> Bundle::text(std::string_view name, std::string_view extension,
                                         std::string_view subdirectory) const {
-    auto bytes = data(name, extension, subdirectory);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    auto file = path(name, extension, subdirectory);
+    if (!file) return std::nullopt;
+    auto read = readTextFile(*file, {.maxBytes = kMaxDocumentBytes});
+    if (!read) logRefusedFile(read.error, read.message);
+    return std::move(read.contents);
 }
 
 const nlohmann::json* Bundle::infoValue(std::string_view key) const {
@@ -151,13 +159,9 @@ std::optional<std::string> Bundle::identifier() const {
 }
 
 std::optional<Data> readFileData(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    auto read = readDataFile(file, {.maxBytes = kMaxResourceBytes});
+    if (!read) logRefusedFile(read.error, read.message);
+    return std::move(read.contents);
 }
 
 }  // namespace core

@@ -100,27 +100,42 @@ std::string serializeStoreDocument(const StoreValues& values) {
     return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::optional<StoreValues> parseStoreDocument(std::string_view text, std::string* error) {
+StoreDocumentReading readStoreDocument(std::string_view text) {
+    StoreDocumentReading reading;
     auto document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) {
-        if (error) *error = "not JSON";
-        return std::nullopt;
+        reading.error = "not JSON";
+        return reading;
     }
     if (!document.is_object()) {
-        if (error) *error = "not a JSON object";
-        return std::nullopt;
+        reading.error = "not a JSON object";
+        return reading;
     }
     StoreValues values;
     for (const auto& [key, entry] : document.items()) {
         std::string problem;
-        auto value = storeValueFromJson(entry, &problem);
-        if (!value) {
-            if (error) *error = "key \"" + key + "\": " + problem;
-            return std::nullopt;
+        if (auto value = storeValueFromJson(entry, &problem)) {
+            values.emplace(key, std::move(*value));
+        } else {
+            reading.dropped.emplace_back(key, std::move(problem));
         }
-        values.emplace(key, std::move(*value));
     }
-    return values;
+    reading.values = std::move(values);
+    return reading;
+}
+
+std::optional<StoreValues> parseStoreDocument(std::string_view text, std::string* error) {
+    StoreDocumentReading reading = readStoreDocument(text);
+    if (!reading.values) {
+        if (error) *error = reading.error;
+        return std::nullopt;
+    }
+    if (!reading.dropped.empty()) {
+        const auto& [key, problem] = reading.dropped.front();
+        if (error) *error = "key \"" + key + "\": " + problem;
+        return std::nullopt;
+    }
+    return reading.values;
 }
 
 }  // namespace core

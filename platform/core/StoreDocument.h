@@ -8,6 +8,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,17 @@ namespace core {
 std::string serializeStoreDocument(const StoreValues& values);
 // Nothing (and *error says why) unless the text is such an object with well-formed entries only.
 std::optional<StoreValues> parseStoreDocument(std::string_view text, std::string* error = nullptr);
+
+// A document read entry by entry: every well-formed entry is kept and each other one is named
+// in `dropped`. Values are none only when the text is not a JSON object at all.
+struct StoreDocumentReading {
+    std::optional<StoreValues> values;
+    // Key and why it was dropped.
+    std::vector<std::pair<std::string, std::string>> dropped;
+    // Why values are none.
+    std::string error;
+};
+StoreDocumentReading readStoreDocument(std::string_view text);
 
 // One value as its {"type", "value"} entry, and back.
 nlohmann::json storeValueToJson(const StoreValue& value);

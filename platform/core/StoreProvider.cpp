@@ -50,10 +50,15 @@ std::shared_ptr<KeyValueStore> FileStoreProvider::storeIn(const std::string& fol
     }
     std::string folder = (*config / folderName).string();
     if (auto it = open_.find(folder); it != open_.end()) return it->second;
-    auto store = FileKeyValueStore::open(folder);
+    auto store = FileKeyValueStore::open(folder, options_);
     // A store that failed to open is tried again on the next request.
     if (store) open_.emplace(folder, store);
     return store;
+}
+
+std::shared_ptr<StoreProvider> FileStoreProvider::readOnlyProvider() {
+    if (options_.readOnly) return nullptr;
+    return std::make_shared<FileStoreProvider>(FileKeyValueStore::Options{.readOnly = true});
 }
 
 std::shared_ptr<KeyValueStore> FileStoreProvider::standard() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/FileKeyValueStore.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/MemoryKeyValueStore.h"
 #include "platform/core/ScopedService.h"
@@ -33,6 +34,10 @@ public:
     // twice for one suite gives the same store.
     virtual std::shared_ptr<KeyValueStore> suite(std::string_view name) = 0;
 
+    // The same stores opened for reading only, for commands that only look; null when this
+    // provider's stores never change anything by being read (memory stores).
+    virtual std::shared_ptr<StoreProvider> readOnlyProvider() { return nullptr; }
+
     // The process-wide provider (a FileStoreProvider until replaced).
     static std::shared_ptr<StoreProvider> shared();
     // Installs provider (null: a fresh FileStoreProvider); answers the previous one.
@@ -44,11 +49,16 @@ using ScopedStoreProvider = ScopedService<StoreProvider, &StoreProvider::setShar
 // on every call, so a test or tool that changes the config folder gets that folder's stores.
 class FileStoreProvider : public StoreProvider {
 public:
+    FileStoreProvider() = default;
+    explicit FileStoreProvider(FileKeyValueStore::Options options) : options_(options) {}
+
     std::shared_ptr<KeyValueStore> standard() override;
     std::shared_ptr<KeyValueStore> suite(std::string_view name) override;
+    std::shared_ptr<StoreProvider> readOnlyProvider() override;
 
 private:
     std::shared_ptr<KeyValueStore> storeIn(const std::string& folderName);
+    FileKeyValueStore::Options options_;
     // Open stores by folder, so each file has one store object in the process.
     std::map<std::string, std::shared_ptr<KeyValueStore>, std::less<>> open_;
 };

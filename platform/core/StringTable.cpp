@@ -1,10 +1,9 @@
 #include "platform/core/StringTable.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -30,14 +29,12 @@ std::optional<StringTable> StringTable::parse(std::string_view json, std::string
 
 std::optional<StringTable> StringTable::load(const std::filesystem::path& file,
                                              std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + file.string();
+    auto read = readTextFile(file);
+    if (!read) {
+        if (error) *error = read.message;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), error);
+    return parse(*read.contents, error);
 }
 
 const std::string* StringTable::find(std::string_view key) const {

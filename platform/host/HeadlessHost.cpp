@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/FrameStats.h"
 #include "platform/host/WindowPresenter.h"
@@ -291,16 +292,18 @@ int runHeadless(Application& app, const HostOptions& options, std::ostream& out,
                 std::ostream& err) {
     std::string text;
     std::string name = options.scriptPath;
-    if (options.scriptPath == "-") {
-        name = "<stdin>";
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else if (!options.scriptPath.empty()) {
-        std::ifstream file(options.scriptPath, std::ios::binary);
-        if (!file) {
-            err << "headless: cannot read script " << options.scriptPath << "\n";
+    if (!options.scriptPath.empty()) {
+        // A pipe is fine; a device without end is cut off at the cap.
+        bool isStdin = options.scriptPath == "-";
+        if (isStdin) name = "<stdin>";
+        auto read =
+            core::readTextFile(isStdin ? "/dev/stdin" : options.scriptPath,
+                               {.maxBytes = core::kMaxDocumentBytes, .regularFileOnly = false});
+        if (!read) {
+            err << "headless: script " << name << ": " << read.message << "\n";
             return 1;
         }
-        text.assign(std::istreambuf_iterator<char>(file), {});
+        text = std::move(*read.contents);
     }
     ParsedScript script = parseScript(text);
     if (script.error) {

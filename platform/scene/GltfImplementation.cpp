@@ -23,11 +23,12 @@ namespace scene::detail {
 bool decodeGltfImage(tinygltf::Image* image, int imageIndex, std::string* error,
                      std::string* warning, int requestedWidth, int requestedHeight,
                      const unsigned char* bytes, int size, void* userData) {
-    (void)imageIndex;
     (void)warning;
     (void)requestedWidth;
     (void)requestedHeight;
-    (void)userData;
+    auto* budget = static_cast<ImageBudget*>(userData);
+    // A picture no texture shows costs nothing.
+    if (budget && !budget->usedImages.contains(imageIndex)) return true;
     int width = 0, height = 0, channels = 0;
     if (!bytes || size <= 0 || !stbi_info_from_memory(bytes, size, &width, &height, &channels)) {
         if (error) *error += "unreadable image\n";
@@ -39,6 +40,14 @@ bool decodeGltfImage(tinygltf::Image* image, int imageIndex, std::string* error,
             GltfLoader::kMaxImagePixels) {
         if (error) *error += "image too large\n";
         return false;
+    }
+    std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (budget) {
+        if (pixelCount > GltfLoader::kMaxScenePixels - budget->pixels) {
+            if (error) *error += "images too large for one scene\n";
+            return false;
+        }
+        budget->pixels += pixelCount;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 4);
     if (!pixels) {

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <new>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include <tiny_gltf.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/FileRead.h"
 
 #include "platform/scene/AnimationGroup.h"
 #include "platform/scene/GltfExtras.h"
@@ -90,6 +94,23 @@ std::optional<std::string_view> glbJson(std::span<const std::uint8_t> bytes, std
     return std::string_view(reinterpret_cast<const char*>(bytes.data() + 20), jsonLength);
 }
 
+// The images some texture shows ("textures"[i]."source"); the others are never decoded.
+std::set<int> usedImages(std::string_view json) {
+    std::set<int> used;
+    auto document = nlohmann::json::parse(json, nullptr, false);
+    if (!document.is_object()) return used;
+    auto textures = document.find("textures");
+    if (textures == document.end() || !textures->is_array()) return used;
+    for (const auto& texture : *textures) {
+        if (!texture.is_object()) continue;
+        auto source = texture.find("source");
+        if (source != texture.end() && source->is_number_integer()) {
+            used.insert(source->get<int>());
+        }
+    }
+    return used;
+}
+
 // ---------------------------------------------------------------------------------------------
 // File access for external buffers and images: only regular files inside the folder.
 
@@ -124,19 +145,12 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* error, const st
         if (error) *error += "refused file outside the scene folder\n";
         return false;
     }
-    std::error_code ec;
-    auto size = fs::file_size(*allowed, ec);
-    if (ec || size > GltfLoader::kMaxFileBytes) {
-        if (error) *error += "file too large or unreadable\n";
+    auto read = core::readDataFile(*allowed, {.maxBytes = GltfLoader::kMaxFileBytes});
+    if (!read) {
+        if (error) *error += read.message + "\n";
         return false;
     }
-    std::ifstream in(*allowed, std::ios::binary);
-    out->resize(static_cast<std::size_t>(size));
-    if (size > 0 &&
-        !in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size))) {
-        if (error) *error += "read error\n";
-        return false;
-    }
+    *out = std::move(*read.contents);
     return true;
 }
 
@@ -251,8 +265,13 @@ private:
         bool normalized = false;
     };
     bool accessorView(int index, View& view);
-    bool readFloats(int accessor, int wantComponents, std::vector<float>& out);
+    // What a read counts against; reads over a scene's limit fail the whole file.
+    enum class Budget { none, vertices, keyframes };
+    bool readFloats(int accessor, int wantComponents, std::vector<float>& out,
+                    Budget budget = Budget::none);
     bool readIndices(int accessor, std::vector<std::uint32_t>& out);
+    // Counts amount against a limit; false (and the file's error set) when it goes over.
+    bool charge(std::size_t& used, std::size_t limit, std::size_t amount, const char* what);
 
     TexturePtr texture(int index);
     MaterialPtr material(int index);
@@ -277,7 +296,21 @@ private:
     std::vector<LightPtr> lights_;
     std::vector<CameraPtr> cameras_;
     std::vector<NodePtr> nodes_;
+    std::size_t vertices_ = 0;
+    std::size_t indices_ = 0;
+    std::size_t keyframeValues_ = 0;
+    std::string overLimit_;
 };
+
+bool Builder::charge(std::size_t& used, std::size_t limit, std::size_t amount, const char* what) {
+    if (!overLimit_.empty()) return false;
+    if (amount > limit - used) {
+        overLimit_ = std::string("scene expands to too many ") + what;
+        return false;
+    }
+    used += amount;
+    return true;
+}
 
 bool Builder::accessorView(int index, View& view) {
     if (!validIndex(index, model_.accessors.size())) {
@@ -328,7 +361,7 @@ bool Builder::accessorView(int index, View& view) {
     return true;
 }
 
-bool Builder::readFloats(int accessor, int wantComponents, std::vector<float>& out) {
+bool Builder::readFloats(int accessor, int wantComponents, std::vector<float>& out, Budget budget) {
     View v;
     if (!accessorView(accessor, v)) return false;
     if (v.components != wantComponents) {
@@ -337,6 +370,14 @@ bool Builder::readFloats(int accessor, int wantComponents, std::vector<float>& o
     }
     if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT && !v.normalized) {
         warn("accessor is neither float nor normalized");
+        return false;
+    }
+    if (budget == Budget::vertices &&
+        !charge(vertices_, GltfLoader::kMaxSceneVertices, v.count, "vertices")) {
+        return false;
+    }
+    if (budget == Budget::keyframes && !charge(keyframeValues_, GltfLoader::kMaxSceneKeyframeValues,
+                                               v.count, "animation keyframes")) {
         return false;
     }
     out.resize(v.count * static_cast<std::size_t>(wantComponents));
@@ -378,6 +419,7 @@ bool Builder::readIndices(int accessor, std::vector<std::uint32_t>& out) {
         warn("index accessor is not scalar");
         return false;
     }
+    if (!charge(indices_, GltfLoader::kMaxSceneIndices, v.count, "indices")) return false;
     out.resize(v.count);
     for (std::size_t i = 0; i < v.count; ++i) {
         const std::uint8_t* p = v.data + i * v.stride;
@@ -605,25 +647,34 @@ GeometryPtr Builder::geometry(int index) {
     std::vector<MaterialPtr> materials;
     bool anyNormals = false, anyTexCoords = false;
     for (const auto& primitive : mesh.primitives) {
+        if (!overLimit_.empty()) break;
         auto position = primitive.attributes.find("POSITION");
         if (position == primitive.attributes.end()) {
             warn("primitive without positions");
             continue;
         }
         std::vector<float> pos, nor, tex;
-        if (!readFloats(position->second, 3, pos)) continue;
+        if (!readFloats(position->second, 3, pos, Budget::vertices)) continue;
         std::size_t count = pos.size() / 3;
+        // Other attributes are read only when they match the positions, which were counted.
+        auto matches = [&](int accessor) {
+            return validIndex(accessor, model_.accessors.size()) &&
+                   model_.accessors[static_cast<std::size_t>(accessor)].count == count;
+        };
         if (auto n = primitive.attributes.find("NORMAL"); n != primitive.attributes.end()) {
-            if (!readFloats(n->second, 3, nor) || nor.size() != pos.size()) nor.clear();
+            if (!matches(n->second) || !readFloats(n->second, 3, nor) || nor.size() != pos.size())
+                nor.clear();
         }
         if (auto t = primitive.attributes.find("TEXCOORD_0"); t != primitive.attributes.end()) {
-            if (!readFloats(t->second, 2, tex) || tex.size() / 2 != count) tex.clear();
+            if (!matches(t->second) || !readFloats(t->second, 2, tex) || tex.size() / 2 != count)
+                tex.clear();
         }
         std::vector<std::uint32_t> indices;
         if (primitive.indices >= 0) {
             if (!readIndices(primitive.indices, indices)) continue;
         } else {
             if (count > std::numeric_limits<std::uint32_t>::max()) continue;
+            if (!charge(indices_, GltfLoader::kMaxSceneIndices, count, "indices")) continue;
             indices.resize(count);
             for (std::size_t i = 0; i < count; ++i)
                 indices[i] = static_cast<std::uint32_t>(i);
@@ -632,6 +683,14 @@ GeometryPtr Builder::geometry(int index) {
         for (auto i : indices)
             inRange = inRange && i < count;
         PrimitiveType type = PrimitiveType::triangles;
+        // Strips, fans and loops grow to at most three indices per index they list.
+        bool expands = primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1 &&
+                       primitive.mode != TINYGLTF_MODE_LINE &&
+                       primitive.mode != TINYGLTF_MODE_POINTS;
+        if (expands &&
+            !charge(indices_, GltfLoader::kMaxSceneIndices, 2 * indices.size(), "indices")) {
+            continue;
+        }
         if (!inRange || !expandPrimitive(primitive.mode, indices, type)) {
             warn("primitive with bad indices or mode");
             continue;
@@ -903,8 +962,8 @@ void Builder::readAnimations() {
                 anim->interpolation = KeyframeAnimation::Interpolation::cubicSpline;
             }
             std::vector<float> times, values;
-            if (!readFloats(sampler.input, 1, times) ||
-                !readFloats(sampler.output, components, values)) {
+            if (!readFloats(sampler.input, 1, times, Budget::keyframes) ||
+                !readFloats(sampler.output, components, values, Budget::keyframes)) {
                 continue;
             }
             bool ascending = !times.empty();
@@ -1005,6 +1064,10 @@ ScenePtr Builder::build(std::string& error) {
     }
     if (sourceScene) readSceneExtras(*sourceScene, *scene);
     readAnimations();
+    if (!overLimit_.empty()) {
+        error = overLimit_;
+        return nullptr;
+    }
     return scene;
 }
 
@@ -1013,25 +1076,20 @@ ScenePtr Builder::build(std::string& error) {
 GltfLoadResult GltfLoader::loadFile(const std::filesystem::path& path,
                                     const SceneLoadOptions& options) {
     GltfLoadResult result;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        result.error = "no such file";
+    try {
+        auto read = core::readDataFile(path, {.maxBytes = kMaxFileBytes});
+        if (!read) {
+            result.error = read.error == core::FileReadError::missing    ? "no such file"
+                           : read.error == core::FileReadError::tooLarge ? "file too large"
+                                                                         : read.message;
+            return result;
+        }
+        return loadBytes(*read.contents, options,
+                         path.parent_path().empty() ? fs::path(".") : path.parent_path());
+    } catch (const std::bad_alloc&) {
+        result.error = "out of memory";
         return result;
     }
-    auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        result.error = "file too large or unreadable";
-        return result;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(path, std::ios::binary);
-    if (size > 0 &&
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        result.error = "read error";
-        return result;
-    }
-    return loadBytes(bytes, options,
-                     path.parent_path().empty() ? fs::path(".") : path.parent_path());
 }
 
 GltfLoadResult GltfLoader::loadBytes(std::span<const std::uint8_t> bytes,
@@ -1065,9 +1123,11 @@ GltfLoadResult GltfLoader::loadBytes(std::span<const std::uint8_t> bytes,
     // tinygltf resolves external references against this folder; our callbacks confine them.
     std::string baseDir = access.root.empty() ? std::string("/nonexistent") : access.root.string();
 
+    detail::ImageBudget images;
+    images.usedImages = usedImages(json);
     tinygltf::Model model;
     tinygltf::TinyGLTF parser;
-    parser.SetImageLoader(&detail::decodeGltfImage, nullptr);
+    parser.SetImageLoader(&detail::decodeGltfImage, &images);
     parser.SetFsCallbacks(tinygltf::FsCallbacks{&fileExists, &expandFilePath, &readWholeFile,
                                                 &writeWholeFile, &access});
     std::string error, warning;

@@ -6,7 +6,7 @@
 // cameras, animations (translation, rotation, scale; linear, step, cubic spline) and the
 // extras of GltfExtras.h. Parsing only; nothing is uploaded anywhere. Input is untrusted: sizes
 // are capped, external files are read only from inside the file's own folder, and a bad file
-// gives an error instead of a partial scene.
+// gives an error instead of a partial scene. Pictures are decoded only when a texture uses them.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +36,14 @@ public:
     static constexpr int kMaxJsonDepth = 64;
     static constexpr int kMaxImageSide = 8192;
     static constexpr std::size_t kMaxImagePixels = 4096u * 4096u;
+    // What one scene may expand to, however often a file refers to the same data: a small file
+    // can name one large accessor or picture many times. Each is far above what a theme scene
+    // holds and keeps a scene's memory to a few hundred MB.
+    static constexpr std::size_t kMaxSceneVertices = 8u << 20;        // 256 MB of attributes
+    static constexpr std::size_t kMaxSceneIndices = 32u << 20;        // 128 MB
+    static constexpr std::size_t kMaxSceneKeyframeValues = 8u << 20;  // 160 MB with key times
+    // Decoded pixels of all pictures together (RGBA, 4 bytes each): four of the largest.
+    static constexpr std::size_t kMaxScenePixels = 4 * kMaxImagePixels;
 
     static GltfLoadResult loadFile(const std::filesystem::path& path,
                                    const SceneLoadOptions& options = {});

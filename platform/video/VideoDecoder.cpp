@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/core/Resources.h"
@@ -61,6 +63,12 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
     const Backend& backend = loadedBackend();
     if (!backend.api) {
         fail(error, backend.error);
+        return nullptr;
+    }
+    // The demuxer would wait for ever on a FIFO put in the file's place.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        fail(error, "not a regular file: " + file.string());
         return nullptr;
     }
     backend::StreamInfo info;

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the JSON5 reader. A failure must carry a position; a success must
 // dump to text that the JSON5 reader reads back; when the tree holds no NaN or infinity (which
-// plain JSON cannot write), both readers must give back the same tree.
+// plain JSON cannot write), both readers must give back the same tree. The same bytes then go to
+// the readers of the bundle's JSON files (theme description, colour file, animation file), which
+// must answer a value or an error and nothing else.
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +10,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/display/AnimationConfig.h"
+#include "app/display/ThemeColors.h"
+#include "keystone/ColorUtils.h"
+#include "keystone/ThemeInfo.h"
 #include "platform/core/Json5.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -31,10 +38,32 @@ bool isPlainJson(const Json& value) {
     return true;
 }
 
+void readAsBundleFiles(std::string_view input) {
+    auto info = keystone::decodeThemeInfo(input);
+    require(info.info.has_value() || !info.error.empty(), "description error", input);
+    auto animation = calc::decodeAnimationConfig(input);
+    require(animation.config.has_value() || !animation.error.empty(), "animation error", input);
+    calc::ThemeColorsResult colors = calc::ThemeColors::decode(input);
+    require(colors.colors.has_value() || !colors.error.message.empty(), "colour error", input);
+    if (colors.colors) {
+        for (std::string_view name : calc::ThemeColors::kElementNames)
+            (void)colors.colors->color(name);
+    }
+    // Colour texts alone.
+    (void)keystone::ColorUtils::problems(input);
+    (void)keystone::ColorUtils::parseColor(input);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool quiet = [] {
+        core::setStderrLogEnabled(false);
+        return true;
+    }();
+    (void)quiet;
     std::string_view input(reinterpret_cast<const char*>(data), size);
+    readAsBundleFiles(input);
     core::Json5Result result = core::parseJson5(input);
     if (!result.ok()) {
         require(result.error->line >= 1 && result.error->column >= 1, "error position", input);

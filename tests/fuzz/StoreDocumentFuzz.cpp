@@ -1,5 +1,7 @@
 // Feeds arbitrary text to the store document parser. Whatever parses must write back to a
-// document that parses to the same values (NaN aside, which never equals itself).
+// document that parses to the same values (NaN aside, which never equals itself). The reader
+// that keeps the good entries of a damaged document must agree: what it keeps writes back the
+// same way, and it drops nothing from a document the strict parser takes.
 
 #include <cmath>
 #include <cstdint>
@@ -33,7 +35,20 @@ bool sameValues(const core::StoreValues& a, const core::StoreValues& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    core::StoreDocumentReading reading = core::readStoreDocument(text);
+    if (reading.values) {
+        auto kept = core::parseStoreDocument(core::serializeStoreDocument(*reading.values));
+        if (!kept || !sameValues(*reading.values, *kept)) {
+            std::fprintf(stderr, "kept entries do not survive a write\n");
+            std::abort();
+        }
+    }
     auto values = core::parseStoreDocument(text);
+    if (values &&
+        (!reading.dropped.empty() || !reading.values || !sameValues(*values, *reading.values))) {
+        std::fprintf(stderr, "the two readers disagree on a good document\n");
+        std::abort();
+    }
     if (!values) return 0;
     std::string written = core::serializeStoreDocument(*values);
     auto again = core::parseStoreDocument(written);

@@ -226,6 +226,44 @@ TEST(CalcCliBundleCheck, NamesEachMissingNameInsideTheFiles) {
     }
 }
 
+// Files the app reads but would take differently from what they say.
+TEST(CalcCliBundleCheck, NamesWhatTheLoaderCannotTakeAsWritten) {
+    struct Case {
+        fs::path file;
+        FileEdit edit;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"tuffet-theme.json",
+         editJson([](nlohmann::json& info) { info["id"] = "opal"; }),
+         {"unreadable: tuffet-theme.json (its \"id\" is \"opal\", not \"tuffet\")"}},
+        {"tinlark-animation.json",
+         [](const fs::path&) { return std::string(R"({"animations": {"equals": {}}})"); },
+         {"unreadable: tinlark-animation.json ("}},
+        {"karat-colors.json",
+         [](const fs::path&) {
+             return std::string(R"({colors: {palette: {ink: "R:999, G:-1, B:abc"},)"
+                                R"( elements: {add: {light: "nosuch"},)"
+                                R"( equals: {light: "ink, a:NaN"}}}})");
+         },
+         {"karat-colors.json (palette.ink: \"R:999\": channel out of 0 to 1)",
+          "karat-colors.json (palette.ink: \" G:-1\": channel out of 0 to 1)",
+          "karat-colors.json (palette.ink: \" B:abc\": channel value is not a number)",
+          "karat-colors.json (elements.add.light: \"nosuch\": unknown colour name)",
+          "karat-colors.json (elements.equals.light: \" a:NaN\": channel value is not a "
+          "number)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        BundleCopy bundle;
+        bundle.replace(c.file, c.edit(core::resourcesDirectory() / c.file));
+        CliRun run = runCheck({bundle.path().string()});
+        EXPECT_EQ(run.status, 1);
+        for (const auto& problem : c.problems)
+            EXPECT_NE(run.out.find(problem), std::string::npos) << problem << "\n" << run.out;
+    }
+}
+
 TEST(CalcCliBundleCheck, RefusesANonFolderAndExtraArguments) {
     CliRun missing = runCheck({"/nonexistent/bundle"});
     EXPECT_EQ(missing.status, 1);

@@ -166,5 +166,22 @@ TEST(CalcCliFormat, BadArgumentsExitWithStatusTwo) {
     }
 }
 
+// Columns and cell size are each bounded; the sheet they make together must be too (64 columns
+// of 8192x8192 would be 86 GB). Refused before any picture is read.
+TEST(CalcCliMontage, RefusesASheetTooLargeToMake) {
+    for (auto args :
+         std::vector<std::vector<std::string>>{{"--columns", "64", "--cell", "8192x8192"},
+                                               {"--columns", "3", "--cell", "8192x8192"},
+                                               {"--columns", "1", "--cell", "8192x8192"}}) {
+        std::vector<std::string> command{"montage", "/nonexistent/out.png"};
+        for (int i = 0; i < 64; ++i)
+            command.push_back("/nonexistent/in.png");
+        command.insert(command.end(), args.begin(), args.end());
+        CliRun r = run(command);
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_NE(r.err.find("calc-cli: the sheet would be "), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace calc::cli

@@ -144,6 +144,38 @@ TEST_F(DefaultsCommand, MissingKeysAndRefusedSuitesExitWithOne) {
     EXPECT_FALSE(std::filesystem::exists(temp_ / "escape"));
 }
 
+// Bytes that are not UTF-8 would be stored as replacement characters: the key written could not
+// be read back, so the write is refused.
+TEST_F(DefaultsCommand, RefusesTextThatIsNotUtf8) {
+    const std::string broken = "caf\xe9";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"write", broken, "v"}, {"write", "k", broken}, {"write", "k", "--string", broken}}) {
+        CliRun r = run(args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("is not UTF-8 text"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(storeOnDisk("com.example.app")->values().empty());
+    // Valid UTF-8 round-trips.
+    ASSERT_EQ(run({"write", "caf\xc3\xa9", "na\xc3\xafve"}).status, 0);
+    EXPECT_EQ(run({"read", "caf\xc3\xa9"}).out, "na\xc3\xafve\n");
+}
+
+// Looking at a damaged store changes nothing on disk; only the app or a write keeps it aside.
+TEST_F(DefaultsCommand, ReadingADamagedStoreLeavesItAsItIs) {
+    const auto folder = temp_ / "config" / "com.example.app";
+    const auto file = folder / core::FileKeyValueStore::kFileName;
+    const std::string damaged = R"({"k": {"type": "string", "value": "v"}, "bad": 1})";
+    writeText(file, damaged);
+    CliRun whole = run({"read"});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(nlohmann::json::parse(whole.out), nlohmann::json({{"k", "v"}}));
+    EXPECT_EQ(run({"read", "k"}).out, "v\n");
+    writeText(file, "not json");
+    EXPECT_EQ(run({"read", "k"}).status, 1);
+    EXPECT_EQ(core::testing_support::readText(file), "not json");
+    EXPECT_FALSE(std::filesystem::exists(folder / "defaults.json.corrupt"));
+}
+
 TEST_F(DefaultsCommand, NoStandardStoreWithoutABundleIdentifier) {
     core::ScopedMainBundle anonymous(
         std::make_shared<const core::Bundle>(temp_ / "bundle", nlohmann::json::object()));

@@ -70,6 +70,13 @@ TEST_F(CalcCliJson5, UnreadableFileExitsWithStatusOne) {
     }
 }
 
+// Read whole, so capped: a device without end is refused instead of read until memory runs out.
+TEST_F(CalcCliJson5, InputWithoutEndIsCutOffAtTheCap) {
+    CliRun r = run({"json5", "/dev/zero"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "calc-cli: cannot read /dev/zero: larger than 16 MB\n");
+}
+
 TEST_F(CalcCliJson5, WrongArgumentCountExitsWithStatusTwo) {
     std::string path = write("doc.json5", "{}");
     for (auto args : std::vector<std::vector<std::string>>{{"json5"}, {"json5", path, path}}) {

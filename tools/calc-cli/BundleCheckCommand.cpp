@@ -28,6 +28,7 @@
 #include "keystone/ThemeInfo.h"
 #include "platform/audio/CafDecoder.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Json5.h"
 #include "platform/scene/GltfExtras.h"
 #include "platform/ui/FontTable.h"
@@ -66,19 +67,17 @@ public:
     // Reads a file of the bundle; records it as missing when it is not there.
     std::optional<Bytes> read(const fs::path& relative) {
         ++checkedFiles_;
-        std::error_code error;
         const fs::path file = root_ / relative;
-        if (!fs::is_regular_file(file, error)) {
+        auto read = core::readDataFile(file, {.maxBytes = core::kMaxResourceBytes});
+        if (read.error == core::FileReadError::missing) {
             problems_.push_back("missing: " + relative.generic_string());
             return std::nullopt;
         }
-        std::ifstream in(file, std::ios::binary);
-        Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!in.good() && !in.eof()) {
-            unreadable(relative, "cannot be read");
+        if (!read) {
+            unreadable(relative, read.message);
             return std::nullopt;
         }
-        return bytes;
+        return std::move(read.contents);
     }
     void unreadable(const fs::path& relative, const std::string& reason) {
         problems_.push_back("unreadable: " + relative.generic_string() + " (" + reason + ")");
@@ -247,6 +246,31 @@ void checkThemeContent(BundleCheck& check, const std::string& id, const Bytes& m
     checkEvents(check, theme, player);
 }
 
+// What the loader would take differently from what the theme's files say: a description whose
+// "id" is not its file's (the app would store an id it cannot load), an animation file that is
+// JSON but does not decode (the theme would have no events of its own), colour texts the loader
+// cannot parse as written.
+void checkThemeFiles(BundleCheck& check, const std::string& id) {
+    auto bundle = core::Bundle::main();
+    const std::string json = "." + std::string(Layout::kJsonExtension);
+    const std::string description = Layout::descriptionName(id);
+    if (auto text = bundle->text(description, Layout::kJsonExtension)) {
+        auto decoded = keystone::decodeThemeInfo(*text);
+        if (decoded.info && decoded.info->id != id) {
+            check.unreadable(description + json, "its \"id\" is " + inQuotes(decoded.info->id) +
+                                                     ", not " + inQuotes(id));
+        }
+    }
+    const std::string animation = Layout::animationName(id);
+    if (auto text = bundle->text(animation, Layout::kJsonExtension)) {
+        auto decoded = decodeAnimationConfig(*text);
+        if (!decoded.config) check.unreadable(animation + json, decoded.error);
+    }
+    const std::string colors = Layout::colorsName(id) + json;
+    for (const std::string& problem : ThemeColors::read(check.root() / colors).problems)
+        check.unreadable(colors, problem);
+}
+
 void checkThemes(BundleCheck& check) {
     // The loader reads the bundle being checked.
     core::ScopedMainBundle bundle(std::make_shared<const core::Bundle>(check.root()));
@@ -266,6 +290,7 @@ void checkThemes(BundleCheck& check) {
         }
         // A theme whose files are already reported is not loaded: one line per fault.
         if (check.problemCount() == before) checkThemeContent(check, id, *mainScene);
+        checkThemeFiles(check, id);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/calc-cli/CalcCli.h"
 
+#include <new>
 #include <ostream>
 
 #include "tools/calc-cli/CliCommand.h"
@@ -58,7 +59,14 @@ int runCalcCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     Arguments rest(args.begin() + 1, args.end());
     for (const CliCommand* command : kCommands) {
-        if (name == command->name) return command->run(rest, out, err);
+        if (name != command->name) continue;
+        // Outside files can ask for more memory than there is; that is a failed command.
+        try {
+            return command->run(rest, out, err);
+        } catch (const std::bad_alloc&) {
+            err << "calc-cli: " << name << ": out of memory\n";
+            return 1;
+        }
     }
     return usageError(err, "unknown command " + name);
 }

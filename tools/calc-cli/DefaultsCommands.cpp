@@ -168,6 +168,17 @@ std::optional<std::string> parseArguments(const Arguments& args, DefaultsArgumen
     return std::nullopt;
 }
 
+// Stores keep texts as UTF-8; other bytes would be saved as replacement characters, and the key
+// written could not be read back.
+bool isUtf8(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
 int fail(std::ostream& err, const std::string& message) {
     err << "calc-cli: defaults: " << message << "\n";
     return 1;
@@ -177,6 +188,13 @@ int defaultsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     DefaultsArguments parsed;
     if (auto problem = parseArguments(args, parsed)) return usageError(err, *problem);
 
+    // Reading only looks: a damaged store is left for the app to deal with.
+    std::optional<core::ScopedStoreProvider> looking;
+    if (parsed.verb == "read") {
+        if (auto readOnly = core::StoreProvider::shared()->readOnlyProvider()) {
+            looking.emplace(std::move(readOnly));
+        }
+    }
     auto provider = core::StoreProvider::shared();
     std::string domain;
     std::shared_ptr<core::KeyValueStore> store;
@@ -206,6 +224,7 @@ int defaultsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     }
 
     const std::string& key = parsed.positionals[0];
+    if (parsed.verb == "write" && !isUtf8(key)) return fail(err, "the key is not UTF-8 text");
     if (parsed.verb == "delete") {
         if (!store->hasKey(key))
             return fail(err, "key \"" + key + "\" does not exist in " + domain);
@@ -220,6 +239,9 @@ int defaultsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         value = std::move(*bytes);
     } else {
         auto type = parsed.type.value_or(core::StoreValueType::text);
+        if (type == core::StoreValueType::text && !isUtf8(parsed.positionals[1])) {
+            return fail(err, "the value is not UTF-8 text");
+        }
         auto parsedValue = parseValue(type, parsed.positionals[1]);
         if (!parsedValue) {
             return usageError(err, "\"" + parsed.positionals[1] + "\" is not " + describe(type));

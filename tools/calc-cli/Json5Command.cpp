@@ -1,12 +1,8 @@
 // json5: reads a JSON5 file the way the theme loader does and prints what it holds.
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
-#include <system_error>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Json5.h"
 #include "tools/calc-cli/CliCommand.h"
 
@@ -16,23 +12,14 @@ namespace {
 int json5Command(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) return usageError(err, "json5 takes exactly one FILE");
     const std::string& path = args[0];
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        err << "calc-cli: cannot read " << path << ": is a directory\n";
+    // A pipe is fine; a device without end is cut off at the cap.
+    auto read =
+        core::readTextFile(path, {.maxBytes = core::kMaxDocumentBytes, .regularFileOnly = false});
+    if (!read) {
+        err << "calc-cli: " << read.message << "\n";
         return 1;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::error_code reason(errno, std::generic_category());
-        err << "calc-cli: cannot read " << path << ": " << reason.message() << "\n";
-        return 1;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        err << "calc-cli: cannot read " << path << "\n";
-        return 1;
-    }
-    core::Json5Result result = core::parseJson5(bytes);
+    core::Json5Result result = core::parseJson5(*read.contents);
     if (!result.ok()) {
         err << "error: " << result.error->description() << "\n";
         return 1;

@@ -1,7 +1,9 @@
 // montage: pictures side by side in a grid, each shrunk into a cell (the docs' contact sheet).
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "platform/core/Bundle.h"
 #include "platform/render/PngWriter.h"
@@ -13,6 +15,9 @@ namespace calc::cli {
 namespace {
 
 constexpr int kGap = 8;
+// 256 MB of RGBA at most, and sides any PNG reader takes.
+constexpr std::int64_t kMaxSheetSide = 16384;
+constexpr std::int64_t kMaxSheetPixels = std::int64_t{8192} * 8192;
 constexpr std::uint8_t kBackground[4] = {24, 24, 28, 255};
 
 std::shared_ptr<const ui::Image> readPicture(const std::string& path) {
@@ -83,17 +88,26 @@ int montageCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     const std::string target = paths.front();
     paths.erase(paths.begin());
 
-    const int count = int(paths.size());
-    const int rows = (count + columns - 1) / columns;
-    const int used = std::min(columns, count);
+    const std::int64_t count = std::int64_t(paths.size());
+    const std::int64_t rows = (count + columns - 1) / columns;
+    const std::int64_t used = std::min<std::int64_t>(columns, count);
+    const std::int64_t width = used * cell.first + (used + 1) * kGap;
+    const std::int64_t height = rows * cell.second + (rows + 1) * kGap;
+    // Columns and cell are each bounded; the sheet they make together must be too.
+    if (width > kMaxSheetSide || height > kMaxSheetSide || width * height > kMaxSheetPixels) {
+        return usageError(err, "the sheet would be " + std::to_string(width) + "x" +
+                                   std::to_string(height) + " pixels; at most " +
+                                   std::to_string(kMaxSheetSide) + " a side and " +
+                                   std::to_string(kMaxSheetPixels) + " in all");
+    }
     scene::Image sheet;
-    sheet.width = used * cell.first + (used + 1) * kGap;
-    sheet.height = rows * cell.second + (rows + 1) * kGap;
+    sheet.width = int(width);
+    sheet.height = int(height);
     sheet.pixels.resize(std::size_t(sheet.width) * std::size_t(sheet.height) * 4);
     for (std::size_t i = 0; i < sheet.pixels.size(); ++i)
         sheet.pixels[i] = kBackground[i % 4];
 
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < int(count); ++i) {
         auto picture = readPicture(paths[std::size_t(i)]);
         if (!picture) {
             err << "calc-cli: cannot read " << paths[std::size_t(i)] << "\n";

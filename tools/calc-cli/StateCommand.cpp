@@ -1,8 +1,10 @@
 // state: prints the app record the app would restore now, as the document it stores.
 
+#include <optional>
 #include <ostream>
 
 #include "app/shell/PersistentState.h"
+#include "platform/core/StoreProvider.h"
 #include "tools/calc-cli/CliCommand.h"
 
 namespace calc::cli {
@@ -10,6 +12,11 @@ namespace {
 
 int stateCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!args.empty()) return usageError(err, "state takes no arguments");
+    // Only looks: a damaged store is left for the app to deal with.
+    std::optional<core::ScopedStoreProvider> looking;
+    if (auto readOnly = core::StoreProvider::shared()->readOnlyProvider()) {
+        looking.emplace(std::move(readOnly));
+    }
     auto state = PersistentState::restore();
     std::string error;
     auto document = state->encode(&error);

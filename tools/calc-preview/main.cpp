@@ -1,6 +1,7 @@
 // Shows one theme's primary view and keypad wired to a calculator, without the app's states:
 //   calc-preview [--theme ID] [host options: --headless --script FILE, --size WxH, ...]
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/shell/StateDump.h"
+#include "keystone/ThemeInfo.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Window.h"
 #include "tools/calc-preview/PreviewController.h"
@@ -55,6 +57,14 @@ int main(int argc, char** argv) {
                       << "\nusage: calc-preview [--theme ID] [host options]\n";
             return 2;
         }
+    }
+    const auto& catalogue = keystone::themeCatalogue();
+    if (std::find(catalogue.begin(), catalogue.end(), themeId) == catalogue.end()) {
+        std::cerr << "calc-preview: unknown theme \"" << themeId << "\"; known themes:";
+        for (const auto& id : catalogue)
+            std::cerr << " " << id;
+        std::cerr << "\nusage: calc-preview [--theme ID] [host options]\n";
+        return 2;
     }
     host::HostOptions options = *parsed.options;
     if (options.title.empty()) options.title = "Calculator preview: " + themeId;

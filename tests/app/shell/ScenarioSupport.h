@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -101,6 +104,13 @@ protected:
     int run(const std::string& script, const char* program = CALC_PROGRAM,
             std::vector<std::string> extraArgs = {}, const std::string& locale = {}) {
         const auto scriptPath = writeScript(script);
+        std::vector<std::string> args = {program, "--headless", "--script", scriptPath.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        return spawn(args, environment(locale));
+    }
+
+    // The tests' environment with the settings folder of this test.
+    std::vector<std::string> environment(const std::string& locale = {}) const {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
@@ -113,8 +123,12 @@ protected:
         env.push_back("CALC_CONFIG_DIR=" + (folder_ / "config").string());
         env.push_back("CALC_LOG_LEVEL=notice");
         if (!locale.empty()) env.push_back("CALC_LOCALE=" + locale);
-        std::vector<std::string> args = {program, "--headless", "--script", scriptPath.string()};
-        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        return env;
+    }
+
+    // Runs args[0] with args and env, standard error kept in stderr_. A run that does not end
+    // within three minutes is killed and answers -2: a hang fails the test, not the suite.
+    int spawn(std::vector<std::string> args, std::vector<std::string> env) {
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -135,9 +149,18 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return -1;
         int status = 0;
-        waitpid(pid, &status, 0);
+        bool ended = false;
+        for (int tenths = 0; tenths < 1800 && !ended; ++tenths) {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) ::usleep(100000);
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
         std::ifstream err(errPath);
         stderr_.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+        if (!ended) return -2;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

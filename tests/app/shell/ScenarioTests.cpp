@@ -5,11 +5,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +27,7 @@
 #include "app/keypad/ReadoutView.h"
 #include "app/shell/CalcApplication.h"
 #include "app/shell/PersistentState.h"
+#include "platform/core/Base64.h"
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/FileKeyValueStore.h"
 #include "platform/core/RunLoop.h"

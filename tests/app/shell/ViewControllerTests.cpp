@@ -303,6 +303,42 @@ TEST_F(Controllers, ReturningToTheForegroundCountsASessionFirst) {
                                                "DefaultState::willEnterForeground"}));
 }
 
+// A stored theme that is not in the catalogue, or whose files are damaged, must not stop every
+// launch: the default theme is shown, the failure logged, and the fallback saved with the next
+// change. Ids outside the catalogue never reach the loader (they would name files).
+TEST_F(Controllers, StoredThemeThatCannotLoadFallsBackToTheDefault) {
+    for (std::string storedId : {"nosuchtheme", "", "../../x", "tuffet"}) {
+        SCOPED_TRACE(storedId);
+        std::vector<std::string> asked;
+        stores_.storeDocument(R"({"currentThemeId":")" + storedId +
+                              R"(","isFirstRun":false,"playSoundAndMusic":true,)"
+                              R"("sessionCount":4,"tutorial":{"hasEditedNumber":true}})");
+        logs_.clear();
+        // "tuffet" stands for a catalogue theme whose Main.glb is truncated.
+        controller_ = ViewController::make([&asked](std::string_view id) -> ThemePtr {
+            asked.emplace_back(id);
+            return id == "tuffet" ? nullptr : loadTestTheme(id);
+        });
+        window_->setRootViewController(controller_);
+        settle(1);
+
+        ASSERT_NE(controller_->currentTheme(), nullptr);
+        EXPECT_EQ(controller_->currentTheme()->info().id, "graphite");
+        EXPECT_TRUE(isCurrent<DefaultState>());
+        EXPECT_EQ(controller_->keypad()->alpha(), 1);
+        EXPECT_TRUE(
+            logs_.contains("theme", core::LogLevel::error,
+                           "Theme " + storedId + " cannot be loaded; showing graphite instead"));
+        std::vector<std::string> expectedAsks{"graphite"};
+        if (storedId == "tuffet") expectedAsks.insert(expectedAsks.begin(), "tuffet");
+        EXPECT_EQ(asked, expectedAsks);
+        // Kept until the user acts; then the fallback is what is stored.
+        EXPECT_EQ(stored()->currentThemeId, storedId);
+        controller_->willEnterForegroundExcludingStartup();
+        EXPECT_EQ(stored()->currentThemeId, "graphite");
+    }
+}
+
 TEST_F(Controllers, SwitchingThemesSwapsAndReturnsToNormalUse) {
     launch(kReturningRecord);
     controller_->handleKey(KeyInput::ofDigit(4));

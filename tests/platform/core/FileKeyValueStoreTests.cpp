@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
 
 #include "platform/core/FileKeyValueStore.h"
 #include "platform/core/Log.h"
@@ -86,24 +91,38 @@ TEST_F(FileKeyValueStoreTest, ReplacesTheFileInsteadOfRewritingItInPlace) {
     EXPECT_EQ(now->at("k"), StoreValue(std::string("new")));
 }
 
-TEST_F(FileKeyValueStoreTest, LeftoverTemporaryFilesDoNotMatter) {
-    // A save interrupted before its rename leaves a temporary file and the old content.
+TEST_F(FileKeyValueStoreTest, LeftoverTemporaryFilesAreRemovedOnOpening) {
+    // Saves killed before their rename leave temporary files and the old content.
     writeText(file(), serializeStoreDocument({{"k", std::string("kept")}}));
     writeText(folder() / "defaults.json.tmp-AbC123", R"({"k": {"type": "str)");
+    writeText(folder() / "defaults.json.tmp-xYz789", std::string(1000, 'x'));
+    // Not of our naming: left alone.
+    for (const char* other : {"defaults.json.tmp-AbC12", "defaults.json.tmp-AbC1234",
+                              "defaults.json.tmp-AbC-12", "other.json.tmp-AbC123", "notes"}) {
+        writeText(folder() / other, "mine");
+    }
     auto store = FileKeyValueStore::open(folder());
     ASSERT_TRUE(store);
     EXPECT_EQ(store->stringValue("k"), "kept");
+    EXPECT_EQ(folderEntries(),
+              (std::vector<std::string>{"defaults.json", "defaults.json.tmp-AbC-12",
+                                        "defaults.json.tmp-AbC12", "defaults.json.tmp-AbC1234",
+                                        "notes", "other.json.tmp-AbC123"}));
+    // Opening for reading only removes nothing.
+    writeText(folder() / "defaults.json.tmp-AbC123", "");
+    ASSERT_TRUE(FileKeyValueStore::open(folder(), {.readOnly = true}));
+    EXPECT_TRUE(std::filesystem::exists(folder() / "defaults.json.tmp-AbC123"));
 }
 
 TEST_F(FileKeyValueStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
-    for (const char* garbage : {"{\"k\": {\"type\": \"bool\", \"value\": tru", "[1, 2]",
-                                R"({"k": {"type": "bool", "value": "yes"}})", "\xff\xfe"}) {
+    for (const char* garbage :
+         {"{\"k\": {\"type\": \"bool\", \"value\": tru", "[1, 2]", "\xff\xfe"}) {
         writeText(file(), garbage);
         LogCapture capture;
         auto store = FileKeyValueStore::open(folder());
         ASSERT_TRUE(store) << garbage;
         EXPECT_TRUE(store->values().empty()) << garbage;
-        ASSERT_EQ(capture.messages("", LogLevel::error).size(), 1u) << garbage;
+        ASSERT_EQ(capture.messages("", LogLevel::error).size(), 2u) << garbage;
         EXPECT_NE(capture.messages("", LogLevel::error)[0].find("is corrupt"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(file())) << garbage;
         EXPECT_EQ(readText(folder() / "defaults.json.corrupt"), garbage);
@@ -113,7 +132,129 @@ TEST_F(FileKeyValueStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(FileKeyValueStore::open(folder())->boolValue("fresh"), true);
         EXPECT_EQ(readText(folder() / "defaults.json.corrupt"), garbage);
         std::filesystem::remove(file());
+        std::filesystem::remove(folder() / "defaults.json.corrupt");
     }
+}
+
+// One bad entry must not cost the others: a launch would otherwise start as a fresh install.
+TEST_F(FileKeyValueStoreTest, UnreadableEntriesAreDroppedAndTheOthersKept) {
+    const std::string original =
+        R"({"appstate": {"type": "data", "value": "e30="},)"
+        R"( "wrong": {"type": "bool", "value": "yes"}, "count": {"type": "integer", "value": 3},)"
+        R"( "strange": {"type": "colour", "value": 1}, "bare": 7})";
+    writeText(file(), original);
+    LogCapture capture;
+    auto store = FileKeyValueStore::open(folder());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->values(),
+              (StoreValues{{"appstate", Data{'{', '}'}}, {"count", std::int64_t{3}}}));
+    for (const char* key : {"wrong", "strange", "bare"}) {
+        EXPECT_EQ(std::count_if(capture.records().begin(), capture.records().end(),
+                                [key](const LogRecord& r) {
+                                    return r.level == LogLevel::error &&
+                                           r.message.find("dropped unreadable key \"" +
+                                                          std::string(key) + "\"") !=
+                                               std::string::npos;
+                                }),
+                  1)
+            << key;
+    }
+    // The original is kept once, however often it is read again before the next save.
+    EXPECT_EQ(readText(folder() / "defaults.json.corrupt"), original);
+    ASSERT_TRUE(FileKeyValueStore::open(folder()));
+    EXPECT_EQ(readText(file()), original);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "defaults.json.corrupt-2"));
+    // The next save writes the kept entries only.
+    EXPECT_TRUE(store->setBool("new", true));
+    EXPECT_EQ(FileKeyValueStore::open(folder())->values().size(), 3u);
+}
+
+// Each damaged original is kept, up to a bounded number of copies (the oldest replaced).
+TEST_F(FileKeyValueStoreTest, EachCorruptOriginalIsKeptOnce) {
+    const int total = FileKeyValueStore::kMaxCorruptCopies + 2;
+    for (int i = 1; i <= total; ++i) {
+        writeText(file(), "garbage " + std::to_string(i));
+        // Distinct modification times, so "oldest" is well defined.
+        std::filesystem::last_write_time(
+            file(), std::filesystem::file_time_type::clock::now() + std::chrono::seconds(i));
+        ASSERT_TRUE(FileKeyValueStore::open(folder()));
+    }
+    std::set<std::string> kept;
+    for (const auto& name : folderEntries()) {
+        EXPECT_TRUE(name.starts_with("defaults.json.corrupt")) << name;
+        kept.insert(readText(folder() / name));
+    }
+    EXPECT_EQ(kept.size(), std::size_t(FileKeyValueStore::kMaxCorruptCopies));
+    EXPECT_TRUE(kept.contains("garbage " + std::to_string(total)));
+    EXPECT_TRUE(kept.contains("garbage " + std::to_string(total - 1)));
+    EXPECT_FALSE(kept.contains("garbage 1"));
+}
+
+TEST_F(FileKeyValueStoreTest, ReadOnlyStoreOnlyReads) {
+    writeText(file(), "not json");
+    LogCapture capture;
+    auto looking = FileKeyValueStore::open(folder(), {.readOnly = true});
+    ASSERT_TRUE(looking);
+    EXPECT_TRUE(looking->values().empty());
+    EXPECT_FALSE(looking->setString("k", "v"));
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"defaults.json"});
+    EXPECT_EQ(readText(file()), "not json");
+    // A missing folder is not created.
+    EXPECT_TRUE(FileKeyValueStore::open(temp_ / "absent", {.readOnly = true}));
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "absent"));
+}
+
+// A FIFO or device in the file's place must not block opening, and an oversized file is not read
+// whole: the store cannot be opened, and the odd file stays as it is.
+TEST_F(FileKeyValueStoreTest, OddFilesAreRefusedAndLeftAlone) {
+    std::filesystem::create_directories(folder());
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    LogCapture capture;
+    EXPECT_FALSE(FileKeyValueStore::open(folder()));
+    EXPECT_TRUE(capture.contains(
+        "", LogLevel::error,
+        "Cannot read store cannot read " + file().string() + ": not a regular file"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    std::filesystem::remove(file());
+
+    writeText(file(), "{}");
+    std::filesystem::resize_file(file(), kMaxDocumentBytes + 1);
+    EXPECT_FALSE(FileKeyValueStore::open(folder()));
+    EXPECT_TRUE(capture.contains(
+        "", LogLevel::error,
+        "Cannot read store cannot read " + file().string() + ": larger than 16 MB"));
+    EXPECT_EQ(std::filesystem::file_size(file()), kMaxDocumentBytes + 1);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"defaults.json"});
+}
+
+// Writers in several processes, each its own keys: every key survives.
+TEST_F(FileKeyValueStoreTest, ConcurrentWritersKeepEachOthersKeys) {
+    constexpr int kWriters = 3;
+    constexpr int kKeysEach = 100;
+    ASSERT_TRUE(FileKeyValueStore::open(folder()));
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto store = FileKeyValueStore::open(folder());
+            bool ok = store != nullptr;
+            for (int k = 0; ok && k < kKeysEach; ++k)
+                ok = store->setInteger("w" + std::to_string(w) + "-" + std::to_string(k), k);
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto onDisk = parseStoreDocument(readText(file()));
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->size(), std::size_t(kWriters * kKeysEach));
 }
 
 TEST_F(FileKeyValueStoreTest, UnreadableStoreOrFolderGivesNoStore) {

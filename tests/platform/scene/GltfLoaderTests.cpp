@@ -98,6 +98,59 @@ TEST(GltfLoader, ReadsNamesHierarchyTransformsAndMeshes) {
     EXPECT_EQ(g.firstMaterial()->baseColor(), Color(1));
 }
 
+// A blank PNG of the largest size a picture may have.
+std::vector<std::uint8_t> largestPng() {
+    const int side = 4096;
+    std::vector<std::uint8_t> pixels(std::size_t(side) * side * 4, 0);
+    std::vector<std::uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+            bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data),
+                          static_cast<std::uint8_t*>(data) + size);
+        },
+        &out, side, side, 4, pixels.data(), side * 4);
+    return out;
+}
+
+// A small file can name one accessor or picture many times. What a scene expands to is limited,
+// and a file over a limit is a loader error instead of gigabytes or an allocation failure.
+TEST(GltfLoader, RefusesFilesThatExpandBeyondTheSceneLimits) {
+    {
+        test::GltfWriter w;
+        const std::size_t count = 65536;
+        int positions = w.addFloats(std::vector<float>(count * 3, 0.0f), "VEC3");
+        const std::size_t meshes = GltfLoader::kMaxSceneVertices / count + 2;
+        for (std::size_t i = 0; i < meshes; ++i) {
+            w.doc["meshes"].push_back(
+                {{"primitives", {{{"attributes", {{"POSITION", positions}}}, {"mode", 0}}}}});
+            w.addNode({{"mesh", i}});
+        }
+        auto result = GltfLoader::loadBytes(w.glb());
+        EXPECT_FALSE(result.scene);
+        EXPECT_EQ(result.error, "scene expands to too many vertices");
+    }
+    const std::string uri = "data:image/png;base64," + test::base64(largestPng());
+    auto withPictures = [&](std::size_t images, std::size_t textures) {
+        test::GltfWriter w;
+        w.doc["images"] = json::array();
+        for (std::size_t i = 0; i < images; ++i)
+            w.doc["images"].push_back({{"uri", uri}});
+        w.doc["textures"] = json::array();
+        for (std::size_t i = 0; i < textures; ++i)
+            w.doc["textures"].push_back({{"source", i}});
+        return GltfLoader::loadBytes(w.textBytes());
+    };
+    // Pictures no texture uses are never decoded.
+    auto unused = withPictures(64, 1);
+    EXPECT_TRUE(unused.scene) << unused.error;
+    // Pictures in use may decode to kMaxScenePixels together, and no more.
+    const std::size_t fit = GltfLoader::kMaxScenePixels / GltfLoader::kMaxImagePixels;
+    auto over = withPictures(fit + 1, fit + 1);
+    EXPECT_FALSE(over.scene);
+    EXPECT_NE(over.error.find("images too large for one scene"), std::string::npos) << over.error;
+}
+
 TEST(GltfLoader, ReadsMaterialsTexturesAndTheirExtras) {
     test::GltfWriter w;
     auto png = tinyPng();
