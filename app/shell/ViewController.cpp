@@ -564,7 +564,11 @@ void ViewController::switchTheme(const std::string& themeId, bool dismissPresent
     // This platform has no alternate app icons, so the switch goes on at once.
     applog::theme().info("App icon for the theme: %{public}s",
                          appIconName(themeId).value_or("primary"));
-    if (dismissPresented && presentedViewController()) dismiss(true);
+    // Screens are presented from the navigation container around this controller, so ask the
+    // window what is on top rather than this controller.
+    ui::Window* window = view()->window();
+    bool presents = window && window->topViewController() != window->rootViewController().get();
+    if (dismissPresented && presents) dismiss(true);
     applyTransition(StateTransition{std::make_shared<SwapThemeState>(themeId, persistentState_)});
 }
 

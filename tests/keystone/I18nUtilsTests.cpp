@@ -78,7 +78,10 @@ TEST_P(BundledTables, NameTheirOwnLanguage) {
 INSTANTIATE_TEST_SUITE_P(Table, BundledTables,
                          testing::Values(BundledCase{"en", Language::en},
                                          BundledCase{"de", Language::de},
-                                         BundledCase{"fr", Language::en}));
+                                         BundledCase{"es", Language::es},
+                                         BundledCase{"fr", Language::fr},
+                                         BundledCase{"it", Language::it},
+                                         BundledCase{"ja", Language::en}));
 
 }  // namespace
 }  // namespace keystone

@@ -385,7 +385,8 @@ TEST_F(HeadlessHostTest, AMissingScriptFileFails) {
     options.scriptPath = (folder / "missing.txt").string();
     std::ostringstream outStream, errStream;
     EXPECT_EQ(runHeadless(app, options, outStream, errStream), 1);
-    EXPECT_EQ(errStream.str(), "headless: cannot read script " + options.scriptPath + "\n");
+    EXPECT_EQ(errStream.str(), "headless: script " + options.scriptPath + ": cannot read " +
+                                   options.scriptPath + ": No such file or directory\n");
     EXPECT_TRUE(app.lifecycle.empty());
 }
 

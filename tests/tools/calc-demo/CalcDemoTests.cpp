@@ -83,8 +83,14 @@ protected:
         return {std::istreambuf_iterator<char>(file), {}};
     }
 
+    // The demo's own part of the dump, without what the host adds about the window.
     nlohmann::json state(const std::string& name) {
-        return nlohmann::json::parse(read((folder / name).string()), nullptr, false);
+        auto dump = nlohmann::json::parse(read((folder / name).string()), nullptr, false);
+        if (dump.is_object()) {
+            for (const char* key : {"presented", "elements", "icon"})
+                dump.erase(key);
+        }
+        return dump;
     }
 
     std::string path(const std::string& name) { return (folder / name).string(); }
