@@ -19,7 +19,8 @@ namespace {
 
 constexpr ui::EdgeInsets kBadgeCaps{0, 12, 0, 12};
 constexpr int kDescriptionLines = 6;
-constexpr double kAfterSku = -6;
+// The code sits close above the name; our name face has a taller ascent than the original.
+constexpr double kAfterSku = 2;
 constexpr double kAfterEdition = 13;
 constexpr double kAfterDescriptionWithLink = -16;
 constexpr double kAfterLink = 10;

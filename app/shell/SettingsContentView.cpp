@@ -20,8 +20,8 @@ SettingsContentView::SettingsContentView(Values values, std::shared_ptr<Settings
       playSoundAndMusic_(values_.playSoundAndMusic),
       layout_(std::move(layout)),
       scroll_(std::make_shared<ui::ScrollView>()) {
-    setBackgroundColor(ui::Color::black());
-    scroll_->setBackgroundColor(ui::Color::black());
+    // The sheet's container is black already; every further full-sheet fill would cost a
+    // software rasteriser a whole pass for nothing.
     scroll_->showsVerticalScrollIndicator = false;
     scroll_->showsHorizontalScrollIndicator = false;
     scroll_->alwaysBounceVertical = true;

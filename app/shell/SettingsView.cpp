@@ -4,7 +4,6 @@ namespace calc {
 
 std::shared_ptr<SettingsView> SettingsView::make(SettingsContentView::Values values) {
     auto view = std::shared_ptr<SettingsView>(new SettingsView());
-    view->setBackgroundColor(ui::Color::black());
     view->content_ = SettingsContentView::make(std::move(values), view->layout_);
     std::weak_ptr<SettingsView> weak = view;
     view->content_->onThemeSelected = [weak](const std::string& id) {

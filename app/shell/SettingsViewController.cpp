@@ -10,6 +10,7 @@ namespace calc {
 std::shared_ptr<SettingsViewController> SettingsViewController::make(
     SettingsContentView::Values values) {
     auto controller = std::shared_ptr<SettingsViewController>(new SettingsViewController());
+    controller->view()->setBackgroundColor(ui::Color::black());
     controller->setUpPage(std::move(values));
     return controller;
 }
@@ -18,7 +19,7 @@ void SettingsViewController::setUpPage(SettingsContentView::Values values) {
     settingsView_ = SettingsView::make(std::move(values));
 
     auto page = std::make_shared<ui::ViewController>();
-    page->view()->setBackgroundColor(ui::Color::black());
+    // Black comes from the container behind the page (see make()).
     page->view()->addSubview(settingsView_);
     page->view()->onLayoutSubviews =
         [weak = std::weak_ptr<SettingsView>(settingsView_)](ui::View& pageView) {

@@ -584,7 +584,6 @@ void ViewController::presentSettings() {
     title.font = keystone::DSType::foundersGroteskBold(CenteredTitleView::kFontSize);
     title.color = ui::Color::white();
     settings->navigationBar()->setTitleTextAttributes(title);
-    settings->view()->setBackgroundColor(ui::Color::black());
     std::weak_ptr<ViewController> weak = weakAs<ViewController>();
     settings->onThemeSelected = [weak](const std::string& themeId) {
         if (auto self = weak.lock()) self->switchTheme(themeId, false);

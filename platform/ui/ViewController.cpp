@@ -307,8 +307,23 @@ void ViewController::finishPresentation(std::function<void()> completion, bool c
     presented->isBeingPresented_ = false;
     presented->endAppearanceTransition();
     if (covers) endAppearanceTransition();
-    if (Window* w = window()) w->updateStatusBarAppearance();
+    Window* w = window();
+    // A phone-sized sheet leaves only a thin dimmed strip of what is below it: that strip is
+    // not worth drawing the screen below (a 3D stage, say) every frame, so it goes black until
+    // the sheet starts to leave.
+    if (w && isSheet(presented->modalPresentationStyle) && w->size().width < kRegularWidth &&
+        view_ && !view_->isHidden()) {
+        view_->setHidden(true);
+        hiddenUnderSheet_ = true;
+    }
+    if (w) w->updateStatusBarAppearance();
     if (completion) completion();
+}
+
+void ViewController::showBelowSheet() {
+    if (!hiddenUnderSheet_) return;
+    hiddenUnderSheet_ = false;
+    if (view_) view_->setHidden(false);
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
@@ -333,6 +348,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     }
     // Whatever the presented controller presents goes first, at once.
     if (presented->presented_) presented->dismissPresented(false, nullptr);
+    showBelowSheet();
 
     presented->isBeingDismissed_ = true;
     bool covers = presented->coversPresenter();
@@ -399,6 +415,9 @@ void ViewController::installSheetDrag() {
         if (self->isModalInPresentation) dy *= 0.1;
         switch (g.state()) {
             case GestureState::began:
+                if (auto presenting = self->presenting_.lock()) presenting->showBelowSheet();
+                wrapper->setTransform(AffineTransform::translation(0, dy));
+                break;
             case GestureState::changed:
                 wrapper->setTransform(AffineTransform::translation(0, dy));
                 break;

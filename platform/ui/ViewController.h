@@ -134,6 +134,8 @@ private:
     void finishPresentation(std::function<void()> completion, bool coversPresenter);
     void finishDismissal(std::function<void()> completion, bool coversPresenter);
     void installSheetDrag();
+    // Shows this controller's view again if a sheet over it hid it.
+    void showBelowSheet();
     ViewController* outermost();
     bool coversPresenter() const;
 
@@ -151,6 +153,8 @@ private:
     std::shared_ptr<View> dimmingView_;
     bool isBeingPresented_ = false;
     bool isBeingDismissed_ = false;
+    // This view was hidden under a phone-sized sheet presented from here.
+    bool hiddenUnderSheet_ = false;
 
     NavigationItem navigationItem_;
 };
