@@ -174,33 +174,29 @@ private:
         touch(ui::TouchPhase::ended, point);
         return std::nullopt;
     }
-    std::optional<std::string> perform(const script::Drag& command, bool&) {
-        touch(ui::TouchPhase::began, command.from);
-        int count = std::max(1, framesIn(command.seconds));
+    // The finger moves from `from` to `to` over `seconds`, one move a frame. A drag lifts it a
+    // frame after arriving; a fling lifts it in the frame of its last move, keeping its speed.
+    void moveFinger(ui::Point from, ui::Point to, double seconds, bool liftWithLastMove) {
+        touch(ui::TouchPhase::began, from);
+        int count = std::max(1, framesIn(seconds));
         double start = loop().now();
         for (int i = 1; i <= count; ++i) {
             double t = double(i) / count;
-            ui::Point location = command.from + (command.to - command.from) * t;
-            frame(start + command.seconds * t - loop().now(),
-                  [&] { window_->sendTouch(kPointerTouchId, ui::TouchPhase::moved, location); });
-        }
-        touch(ui::TouchPhase::ended, command.to);
-        return std::nullopt;
-    }
-    std::optional<std::string> perform(const script::Fling& command, bool&) {
-        touch(ui::TouchPhase::began, command.from);
-        int count = std::max(1, framesIn(command.seconds));
-        double start = loop().now();
-        for (int i = 1; i <= count; ++i) {
-            double t = double(i) / count;
-            ui::Point location = command.from + (command.to - command.from) * t;
-            frame(start + command.seconds * t - loop().now(), [&] {
+            ui::Point location = from + (to - from) * t;
+            frame(start + seconds * t - loop().now(), [&] {
                 window_->sendTouch(kPointerTouchId, ui::TouchPhase::moved, location);
-                // Lifting in the same frame as the last move keeps the finger's speed.
-                if (i == count)
+                if (liftWithLastMove && i == count)
                     window_->sendTouch(kPointerTouchId, ui::TouchPhase::ended, location);
             });
         }
+        if (!liftWithLastMove) touch(ui::TouchPhase::ended, to);
+    }
+    std::optional<std::string> perform(const script::Drag& command, bool&) {
+        moveFinger(command.from, command.to, command.seconds, false);
+        return std::nullopt;
+    }
+    std::optional<std::string> perform(const script::Fling& command, bool&) {
+        moveFinger(command.from, command.to, command.seconds, true);
         return std::nullopt;
     }
     std::optional<std::string> perform(const script::Scroll& command, bool&) {
