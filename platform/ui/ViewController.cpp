@@ -314,6 +314,8 @@ void ViewController::finishPresentation(std::function<void()> completion, bool c
     if (w && isSheet(presented->modalPresentationStyle) && w->size().width < kRegularWidth &&
         view_ && !view_->isHidden()) {
         view_->setHidden(true);
+        // Dimming black would only draw black again.
+        if (presented->dimmingView_) presented->dimmingView_->setHidden(true);
         hiddenUnderSheet_ = true;
     }
     if (w) w->updateStatusBarAppearance();
@@ -324,6 +326,7 @@ void ViewController::showBelowSheet() {
     if (!hiddenUnderSheet_) return;
     hiddenUnderSheet_ = false;
     if (view_) view_->setHidden(false);
+    if (presented_ && presented_->dimmingView_) presented_->dimmingView_->setHidden(false);
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {

@@ -144,6 +144,44 @@ TEST_F(Controllers, SheetsLeaveTheScreenBelowVisibleAndCanBeDraggedAway) {
     EXPECT_EQ(modal->view()->superview()->presentation().transform.ty, 0);
 }
 
+// Under a phone-sized sheet only a thin dimmed strip of the screen below would show: it is not
+// drawn while the sheet stays, and comes back as soon as the sheet starts to leave.
+TEST_F(Controllers, PhoneSizedSheetHidesTheScreenBelowUntilItLeaves) {
+    auto sheet = make("settings");
+    sheet->modalPresentationStyle = ModalPresentationStyle::formSheet;
+    root->present(sheet, true);
+    EXPECT_FALSE(root->view()->isHidden());  // still sliding up
+    loop().advance(1);
+    EXPECT_TRUE(root->view()->isHidden());
+    root->dismiss(true);
+    EXPECT_FALSE(root->view()->isHidden());
+    loop().advance(1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+
+    // Dragging the sheet shows it again at once.
+    root->present(sheet, false);
+    window->prepareFrame();
+    EXPECT_TRUE(root->view()->isHidden());
+    down({200, 300});
+    drag({200, 300}, {200, 340}, 4, 0.2);
+    EXPECT_FALSE(root->view()->isHidden());
+    up({200, 340});
+    loop().advance(1);
+    root->dismiss(false);
+
+    // On a wide window the sheet is a card with the screen around it.
+    window->setSize({820, 1180});
+    window->prepareFrame();
+    auto card = make("card");
+    card->modalPresentationStyle = ModalPresentationStyle::formSheet;
+    root->present(card, false);
+    loop().advance(1);
+    EXPECT_FALSE(root->view()->isHidden());
+    Rect frame = card->view()->convert(card->view()->bounds(), nullptr);
+    EXPECT_EQ(frame.size, (Size{390, 844}));
+    EXPECT_EQ(frame.center(), (Point{410, 590}));
+}
+
 TEST_F(Controllers, CrossDissolveAndPresentingTwiceIsRefused) {
     auto first = make("first");
     first->modalTransitionStyle = ModalTransitionStyle::crossDissolve;
