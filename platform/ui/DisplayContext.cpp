@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/GlyphAtlas.h"
@@ -173,8 +174,10 @@ void DisplayContext::popClip() {
 
 namespace {
 
+// `clip` is the bounding box, in root points, of what the clipping ancestors let through; none
+// outside any clipping view.
 void walk(const View& view, const AffineTransform& parentToRoot, double parentAlpha,
-          DisplayContext& context, bool isRoot) {
+          DisplayContext& context, bool isRoot, const std::optional<Rect>& clip) {
     if (view.isHidden()) return;
     ViewPresentation p = view.presentation();
     double alpha = parentAlpha * p.alpha;
@@ -187,14 +190,25 @@ void walk(const View& view, const AffineTransform& parentToRoot, double parentAl
                      .concatenating(AffineTransform::translation(p.center.x, p.center.y))
                      .concatenating(parentToRoot);
     }
-    context.setState(toRoot, alpha);
     const Rect& b = p.bounds;
-    context.fillRect(b, p.backgroundColor, p.cornerRadius);
     bool clips = view.clipsToBounds();
+    // A view that keeps to its bounds and lies wholly outside what its clipping ancestors show
+    // draws nothing: scrolled-away rows and cards cost no clip passes or glyphs.
+    if (clip && (clips || view.subviews().empty())) {
+        Rect inRoot = toRoot.apply(b);
+        if (!inRoot.isEmpty() && inRoot.intersection(*clip).isEmpty()) return;
+    }
+    context.setState(toRoot, alpha);
+    context.fillRect(b, p.backgroundColor, p.cornerRadius);
     if (clips) context.pushClip(b, p.cornerRadius);
     view.drawContent(context);
+    std::optional<Rect> childClip = clip;
+    if (clips) {
+        Rect inRoot = toRoot.apply(b);
+        childClip = clip ? clip->intersection(inRoot) : inRoot;
+    }
     for (const auto& sub : view.subviews())
-        walk(*sub, toRoot, alpha, context, false);
+        walk(*sub, toRoot, alpha, context, false, childClip);
     context.setState(toRoot, alpha);
     view.drawAboveSubviews(context);
     if (clips) context.popClip();
@@ -210,7 +224,7 @@ DisplayList buildDisplayList(const View& root, double scale) {
     list.size = root.bounds().size;
     list.scale = scale > 0 ? scale : 1;
     DisplayContext context(list, GlyphAtlas::shared());
-    walk(root, AffineTransform{}, 1.0, context, true);
+    walk(root, AffineTransform{}, 1.0, context, true, std::nullopt);
     return list;
 }
 

@@ -276,5 +276,31 @@ TEST_F(DisplayListTest, ABoundsOriginShiftsWhatIsDrawnInside) {
     EXPECT_EQ(fill.transform.apply(fill.rect), Rect(10, 20, 20, 20));
 }
 
+// Inside a clipping view, views wholly outside what it shows are left out (scrolled-away rows);
+// a view that may draw beyond its bounds (it has subviews and does not clip) is kept.
+TEST_F(DisplayListTest, ViewsOutsideTheirClipAreLeftOut) {
+    auto clip = addView(Rect(0, 0, 100, 100));
+    clip->setClipsToBounds(true);
+    auto inside = addView(Rect(10, 10, 20, 20), clip.get());
+    auto outside = addView(Rect(150, 10, 20, 20), clip.get());
+    auto clippedOutside = addView(Rect(10, 300, 20, 20), clip.get());
+    clippedOutside->setClipsToBounds(true);
+    addView(Rect(0, 0, 10, 10), clippedOutside.get())->setBackgroundColor(Color::white());
+    auto overhanging = addView(Rect(200, 0, 10, 10), clip.get());
+    auto reachesBack = addView(Rect(-195, 5, 10, 10), overhanging.get());
+    for (auto* v : {inside.get(), outside.get(), reachesBack.get()})
+        v->setBackgroundColor(Color::white());
+    DisplayList list = build();
+    ASSERT_EQ(kinds(list), (std::vector<std::string>{"fill", "clip", "fill", "fill", "unclip"}));
+    const auto& first = std::get<FillRectCommand>(list.commands[2]);
+    EXPECT_EQ(first.transform.apply(first.rect), Rect(10, 10, 20, 20));
+    const auto& second = std::get<FillRectCommand>(list.commands[3]);
+    EXPECT_EQ(second.transform.apply(second.rect), Rect(5, 5, 10, 10));
+    // Outside any clipping view nothing is left out.
+    outside->removeFromSuperview();
+    window->addSubview(outside);
+    EXPECT_EQ(kinds(build()).size(), 6u);
+}
+
 }  // namespace
 }  // namespace ui
