@@ -83,8 +83,9 @@ Window* ViewController::window() const {
 }
 
 std::string ViewController::screenName() const {
-    if (typeid(*this) == typeid(ViewController) && view_ && typeid(*view_) != typeid(View)) {
-        return className(typeid(*view_));
+    if (typeid(*this) == typeid(ViewController) && view_) {
+        const View& shown = *view_;
+        if (typeid(shown) != typeid(View)) return className(typeid(shown));
     }
     return className(typeid(*this));
 }

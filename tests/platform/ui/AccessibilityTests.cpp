@@ -41,7 +41,7 @@ TEST_F(AccessibilityTest, ListsShownLabelledViewsFrontToBack) {
     const auto* element = findAccessibilityElement(elements, "child");
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->frame, Rect(15, 15, 20, 20));
-    EXPECT_EQ(element->activationPoint, Point(25, 25));
+    EXPECT_EQ(element->activationPoint, (Point{25, 25}));
     EXPECT_EQ(element->view, child.get());
     EXPECT_EQ(findAccessibilityElement(elements, "nothing"), nullptr);
 }
@@ -68,7 +68,7 @@ TEST_F(AccessibilityTest, PartlyVisibleViewIsTappedInItsVisiblePart) {
     auto elements = accessibilityElements(*window);
     ASSERT_EQ(elements.size(), 1u);
     EXPECT_EQ(elements[0].frame, Rect(50, 0, 100, 40));
-    EXPECT_EQ(elements[0].activationPoint, Point(75, 20));
+    EXPECT_EQ(elements[0].activationPoint, (Point{75, 20}));
 }
 
 TEST_F(AccessibilityTest, ScreensAreNamedByClassOrByWhatAContainerShows) {
