@@ -41,8 +41,8 @@ ui::Point CenterFlowLayout::targetContentOffset(ui::Point proposedOffset, ui::Po
     ui::CollectionView* view = collectionView();
     if (!view) return ui::CollectionViewFlowLayout::targetContentOffset(proposedOffset, velocity);
     double left = view->contentInset().left;
-    targetIndex = centerFlowTargetIndex(left, view->contentOffset().x, page(), velocity.x,
-                                        view->numberOfItems ? view->numberOfItems(*view) : 0);
+    targetIndex =
+        centerFlowTargetIndex(left, view->contentOffset().x, page(), velocity.x, view->itemCount());
     return {page() * targetIndex - left, proposedOffset.y};
 }
 

@@ -1,5 +1,10 @@
 #include "keystone/LabelWithStretchBg.h"
 
+#include "keystone/DSColor.h"
+#include "keystone/Pictures.h"
+#include "keystone/Styling.h"
+#include "keystone/UiColor.h"
+
 #include "platform/ui/Layout.h"
 
 namespace keystone {
@@ -31,6 +36,17 @@ void LabelWithStretchBg::subviewIntrinsicContentSizeDidChange(ui::View& /*subvie
 void LabelWithStretchBg::layoutSubviews() {
     ui::Size text = label_->intrinsicContentSize();
     label_->setFrame(ui::centered(bounds(), text, {0, labelOffsetY}));
+}
+
+std::shared_ptr<LabelWithStretchBg> LabelWithStretchBg::yellowBadge(const std::string& text) {
+    auto picture = frameworkPicture("badge-yellow");
+    if (!picture) return nullptr;
+    auto badge = std::make_shared<LabelWithStretchBg>(picture, ui::EdgeInsets{0, 12, 0, 12});
+    badge->setTintColor(uiColor(DSColor::color(DSColor::Palette::yellow50)));
+    badge->label()->setText(text);
+    badge->label()->setTextColor(ui::Color::black());
+    Styling::monoLabelStyle(*badge->label(), ui::TextAlignment::center);
+    return badge;
 }
 
 }  // namespace keystone

@@ -6,6 +6,7 @@
 // the picture's vertical centre. The text and its style are the owner's.
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -16,6 +17,9 @@ class LabelWithStretchBg : public ui::ImageView {
 public:
     // image is made a template stretching between the cap insets.
     LabelWithStretchBg(std::shared_ptr<const ui::Image> image, const ui::EdgeInsets& capInsets);
+    // The skin pickers' badge: black mono text on the framework's yellow "badge-yellow" capsule;
+    // null when the picture is missing.
+    static std::shared_ptr<LabelWithStretchBg> yellowBadge(const std::string& text);
 
     const std::shared_ptr<ui::Label>& label() const { return label_; }
     double horizontalPadding = 10;

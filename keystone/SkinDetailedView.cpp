@@ -17,7 +17,6 @@
 namespace keystone {
 namespace {
 
-constexpr ui::EdgeInsets kBadgeCaps{0, 12, 0, 12};
 constexpr int kDescriptionLines = 6;
 // The code sits close above the name; our name face has a taller ascent than the original.
 constexpr double kAfterSku = 2;
@@ -80,12 +79,7 @@ void SkinDetailedView::build() {
     stack_->addArrangedSubview(name);
 
     if (!theme.edition.empty()) {
-        if (auto picture = frameworkPicture("badge-yellow")) {
-            auto badge = std::make_shared<LabelWithStretchBg>(picture, kBadgeCaps);
-            badge->setTintColor(uiColor(DSColor::color(DSColor::Palette::yellow50)));
-            badge->label()->setText(ThemeI18n::localizedEdition(theme));
-            badge->label()->setTextColor(ui::Color::black());
-            Styling::monoLabelStyle(*badge->label(), ui::TextAlignment::center);
+        if (auto badge = LabelWithStretchBg::yellowBadge(ThemeI18n::localizedEdition(theme))) {
             stack_->addArrangedSubview(badge);
             stack_->setCustomSpacing(kAfterEdition, badge.get());
         }

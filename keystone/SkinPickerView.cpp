@@ -118,7 +118,7 @@ void SkinPickerView::showDetail(const SkinInfo& info) {
 
 void SkinPickerView::layoutSubviews() {
     ui::Rect b = bounds();
-    if (currentDetailed_) currentDetailed_->setFrame(b);
+    // The outgoing preview too, while it fades.
     for (const auto& sub : subviews()) {
         if (auto* detailed = dynamic_cast<SkinDetailedView*>(sub.get())) detailed->setFrame(b);
     }

@@ -12,7 +12,6 @@
 namespace keystone {
 namespace {
 
-constexpr ui::EdgeInsets kBadgeCaps{0, 12, 0, 12};
 // "!" stands in for a word too long for the small badge, and sits nearer the corner.
 constexpr std::size_t kMaxBadgeWordLength = 4;
 constexpr double kExclamationOffset = -12;
@@ -33,14 +32,8 @@ void SkinThumbView::configure(const SkinInfo& info) {
     std::string word = frameworkLocalized("new");
     bool fits = characterCount(word) < kMaxBadgeWordLength;
     badge_.reset();
-    if (auto picture = frameworkPicture("badge-yellow")) {
-        badge_ = std::make_shared<LabelWithStretchBg>(picture, kBadgeCaps);
-        badge_->setTintColor(uiColor(DSColor::color(DSColor::Palette::yellow50)));
-        badge_->label()->setText(fits ? word : "!");
-        badge_->label()->setTextColor(ui::Color::black());
-        Styling::monoLabelStyle(*badge_->label(), ui::TextAlignment::center);
-        badge_->setHidden(!info.theme.isNew);
-    }
+    badge_ = LabelWithStretchBg::yellowBadge(fits ? word : "!");
+    if (badge_) badge_->setHidden(!info.theme.isNew);
 
     CustomButton::Options options;
     options.width = kSide;
@@ -117,9 +110,8 @@ void SkinThumbsView::wire() {
         };
         return cell;
     };
-    collection_->onWillDisplayCell = [weak](ui::CollectionView&, ui::CollectionViewCell&,
-                                            int index) {
-        if (auto self = weak.lock()) self->willDisplay(index);
+    collection_->onWillDisplayCell = [weak](ui::CollectionView&, ui::CollectionViewCell&, int) {
+        if (auto self = weak.lock()) self->willDisplay();
     };
     collection_->onDidEndDecelerating = [weak](ui::ScrollView&) {
         if (auto self = weak.lock()) self->settle();
@@ -142,8 +134,7 @@ void SkinThumbsView::layoutSubviews() {
     collection_->setFrame(b);
 }
 
-void SkinThumbsView::willDisplay(int index) {
-    (void)index;
+void SkinThumbsView::willDisplay() {
     if (!initialThemeId_) return;
     std::string id = *initialThemeId_;
     initialThemeId_.reset();

@@ -67,7 +67,8 @@ public:
 private:
     SkinThumbsView(std::vector<SkinInfo> skinInfos, std::optional<std::string> initialThemeId);
     void wire();
-    void willDisplay(int index);
+    // The first cell shown brings the initial skin to the middle.
+    void willDisplay();
     void settle();
 
     std::vector<SkinInfo> skinInfos_;
