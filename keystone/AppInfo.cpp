@@ -20,11 +20,11 @@ bool isNumeric(std::string_view text) {
 }
 
 // The template with "{id}" replaced by the app's numeric store id, followed by query.
-std::optional<std::string> storeAddress(AppInfo::AppStoreId app,
+std::optional<std::string> storeAddress(std::string_view appKey,
                                         const std::optional<std::string>& addressTemplate,
                                         std::string_view query,
                                         const MakerConfiguration& configuration) {
-    const MakerApp* entry = configuration.app(AppInfo::key(app));
+    const MakerApp* entry = configuration.app(appKey);
     if (!addressTemplate || !entry || !entry->storeId || !isNumeric(*entry->storeId)) {
         return std::nullopt;
     }
@@ -97,12 +97,17 @@ std::string AppInfo::diagnostics(const core::Bundle& bundle, const DeviceInfo& d
 
 std::optional<std::string> AppInfo::storePageAddress(AppStoreId app,
                                                      const MakerConfiguration& configuration) {
-    return storeAddress(app, configuration.storePageAddress, "mt=8", configuration);
+    return storePageAddress(key(app), configuration);
+}
+
+std::optional<std::string> AppInfo::storePageAddress(std::string_view appKey,
+                                                     const MakerConfiguration& configuration) {
+    return storeAddress(appKey, configuration.storePageAddress, "mt=8", configuration);
 }
 
 std::optional<std::string> AppInfo::writeReviewAddress(AppStoreId app,
                                                        const MakerConfiguration& configuration) {
-    return storeAddress(app, configuration.storeReviewAddress, "action=write-review",
+    return storeAddress(key(app), configuration.storeReviewAddress, "action=write-review",
                         configuration);
 }
 
@@ -118,7 +123,12 @@ std::optional<std::string> AppInfo::guideAddress(AppStoreId app,
 
 std::optional<std::string> AppInfo::appAddress(AppStoreId app,
                                                const MakerConfiguration& configuration) {
-    const MakerApp* entry = configuration.app(key(app));
+    return appAddress(key(app), configuration);
+}
+
+std::optional<std::string> AppInfo::appAddress(std::string_view appKey,
+                                               const MakerConfiguration& configuration) {
+    const MakerApp* entry = configuration.app(appKey);
     if (!entry || !entry->scheme) return std::nullopt;
     return *entry->scheme + "://";
 }
@@ -137,17 +147,25 @@ void AppInfo::openGuide(AppStoreId app, std::optional<std::string> subPage) {
 }
 
 void AppInfo::openApp(AppStoreId source, AppStoreId target) {
-    if (source == target) {
-        openStorePage(target);
-        return;
+    openApp(key(source), key(target));
+}
+
+void AppInfo::openApp(std::string_view sourceKey, std::string_view targetKey) {
+    MakerConfiguration configuration = MakerConfiguration::main();
+    if (sourceKey != targetKey) {
+        auto address = appAddress(targetKey, configuration);
+        auto opener = core::AddressOpener::shared();
+        if (address && opener->canOpen(*address)) {
+            opener->open(*address);
+            return;
+        }
     }
-    auto address = appAddress(target, MakerConfiguration::main());
-    auto opener = core::AddressOpener::shared();
-    if (address && opener->canOpen(*address)) {
-        opener->open(*address);
-        return;
-    }
-    openStorePage(target);
+    openAddress(storePageAddress(targetKey, configuration));
+}
+
+bool AppInfo::isInstalled(std::string_view appKey) {
+    auto address = appAddress(appKey, MakerConfiguration::main());
+    return address && core::AddressOpener::shared()->canOpen(*address);
 }
 
 void AppInfo::openStorePage(AppStoreId app) {

@@ -52,6 +52,8 @@ public:
     // The addresses, or nothing when the configuration cannot form them.
     static std::optional<std::string> storePageAddress(AppStoreId app,
                                                        const MakerConfiguration& configuration);
+    static std::optional<std::string> storePageAddress(std::string_view appKey,
+                                                       const MakerConfiguration& configuration);
     static std::optional<std::string> writeReviewAddress(AppStoreId app,
                                                          const MakerConfiguration& configuration);
     static std::optional<std::string> guideAddress(AppStoreId app,
@@ -59,6 +61,8 @@ public:
                                                    const MakerConfiguration& configuration);
     // The app's own address (its scheme followed by "://").
     static std::optional<std::string> appAddress(AppStoreId app,
+                                                 const MakerConfiguration& configuration);
+    static std::optional<std::string> appAddress(std::string_view appKey,
                                                  const MakerConfiguration& configuration);
     // A page of the maker's web site: path "" is the home page, else "/support", "/terms", ...
     static std::optional<std::string> websiteAddress(std::string_view path,
@@ -68,6 +72,10 @@ public:
     static void openGuide(AppStoreId app, std::optional<std::string> subPage = std::nullopt);
     // The target app when it is installed (and not the source), else its store page.
     static void openApp(AppStoreId source, AppStoreId target);
+    // The same for apps named by their configuration keys (the apps block lists them so).
+    static void openApp(std::string_view sourceKey, std::string_view targetKey);
+    // Whether the app named by its key is installed: its address scheme has a handler.
+    static bool isInstalled(std::string_view appKey);
     static void openStorePage(AppStoreId app);
     static void openWriteReview(AppStoreId app);
     static void openWebsite(std::string_view path);

@@ -34,9 +34,24 @@ MakerConfiguration MakerConfiguration::fromBundle(const core::Bundle& bundle) {
     if (apps && apps->is_object()) {
         for (const auto& [key, value] : apps->items()) {
             if (!value.is_object()) continue;
-            configuration.apps[key] = MakerApp{member(value, "storeId"), member(value, "guideSlug"),
-                                               member(value, "scheme")};
+            configuration.apps[key] =
+                MakerApp{member(value, "storeId"), member(value, "guideSlug"),
+                         member(value, "scheme"), member(value, "name"), member(value, "icon")};
         }
+    }
+    const nlohmann::json* others = bundle.infoValue(kOtherAppsKey);
+    if (others && others->is_array()) {
+        auto& list = configuration.otherApps;
+        for (const auto& value : *others) {
+            auto key = nonEmptyText(&value);
+            if (!key || !configuration.app(*key)) continue;
+            if (std::find(list.begin(), list.end(), *key) == list.end()) list.push_back(*key);
+        }
+    }
+    const nlohmann::json* about = bundle.infoValue(kAboutKey);
+    if (about && about->is_object()) {
+        configuration.about = MakerAbout{member(*about, "company"), member(*about, "tagline"),
+                                         member(*about, "location")};
     }
     return configuration;
 }

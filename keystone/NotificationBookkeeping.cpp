@@ -21,6 +21,12 @@ bool NotificationV2::shouldShow(bool record, bool force) const {
     return true;
 }
 
+void NotificationV2::recordShowing(bool force) const {
+    // What shouldShow(true, force) records once it has said yes.
+    if (!force && presentationType == PresentationType::always) return;
+    markShown(true);
+}
+
 bool NotificationV2::shownRecently() {
     double last = core::standardStore()->doubleValue(kLastShownTimeKey).value_or(0);
     return !(core::Date::now().secondsSince1970() - last > kSpacing);

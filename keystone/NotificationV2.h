@@ -62,6 +62,9 @@ struct NotificationV2 {
     // Whether to show the notice now; when it answers true and record is set, the notice is
     // marked shown (with the last-shown time). force skips every rule.
     bool shouldShow(bool record, bool force) const;
+    // Records a notice that shouldShow(false, force) allowed, once its screen is up: what
+    // shouldShow(true, force) would have recorded.
+    void recordShowing(bool force) const;
     bool wasShown() const;
     void markShown(bool updateLastShownTime) const;
     // Marks the notice without touching the last-shown time, unless it was shown already.

@@ -23,6 +23,7 @@ std::shared_ptr<SettingsListRow> SettingsListRow::make(Content content) {
 }
 
 SettingsListRow::SettingsListRow(Content content) : content_(std::move(content)) {
+    accessibilityLabel = content_.title;
     setBackgroundColor(uiColor(DSColor::color(DSColor::Palette::gray90)));
 
     icon_ = std::make_shared<ui::ImageView>(content_.image);
@@ -79,7 +80,9 @@ void SettingsListRow::layoutSubviews() {
         ui::LayoutRect(std::max(0.0, std::min(title.width, right - titleLeft)), title.height)
             .left(titleLeft)
             .centerY(midY));
-    separator_->setFrame({b.minX(), b.maxY() - kSeparatorHeight, b.width(), kSeparatorHeight});
+    // Under the title, as the other settings rows draw their dividers.
+    separator_->setFrame({titleLeft, b.maxY() - kSeparatorHeight,
+                          std::max(0.0, b.maxX() - titleLeft), kSeparatorHeight});
 }
 
 }  // namespace keystone

@@ -30,8 +30,9 @@ public:
     static constexpr double kHeight = 56;
     static constexpr double kIconSide = 32;
     static constexpr double kRightIconSide = 24;
-    static constexpr double kPadding = 16;
-    static constexpr double kSpacing = 12;
+    // The row sits in a padded section group; its contents start at its edges.
+    static constexpr double kPadding = 0;
+    static constexpr double kSpacing = 8;
     static constexpr double kSeparatorHeight = 1;
 
     static std::shared_ptr<SettingsListRow> make(Content content);

@@ -8,6 +8,9 @@
 #include "app/shell/LaunchState.h"
 #include "app/shell/StateDump.h"
 #include "app/shell/SwapThemeState.h"
+#include "keystone/AppInfo.h"
+#include "platform/core/AddressOpener.h"
+#include "platform/core/Bundle.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -28,6 +31,8 @@ CalcApplication::~CalcApplication() {
 }
 
 void CalcApplication::didFinishLaunching(ui::Window& window) {
+    // So that the settings can tell which of the maker's apps are installed and open them.
+    keystone::AppInfo::configureAppSchemes(*core::Bundle::main(), *core::AddressOpener::shared());
     navigation_ = std::make_shared<ui::NavigationController>(controller_);
     // The bar only carries the menu button; the screen below it takes every other touch.
     navigation_->navigationBar()->passesTouchesThrough = true;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "keystone/AppInfo.h"
 #include "keystone/Pictures.h"
+#include "platform/core/Bundle.h"
 #include "platform/core/StringTable.h"
 
 namespace calc {
@@ -59,15 +61,28 @@ void SettingsContentView::build() {
         if (self && self->onGuideSelected) self->onGuideSelected();
     };
 
+    supportView_ = keystone::SettingsSupportView::make(keystone::AppInfo::AppStoreId::calculator,
+                                                       values_.sessionCount, std::nullopt);
+    auto maker = keystone::MakerConfiguration::main();
+    appsView_ = keystone::SettingsAppsView::make(
+        std::string(keystone::AppInfo::key(keystone::AppInfo::AppStoreId::calculator)), maker);
+    aboutView_ = keystone::SettingsAboutView::make(*core::Bundle::main(), maker);
+
     column_ = {
-        title("Skins"),
-        skinPicker_,
-        title("Settings"),
-        std::make_shared<keystone::SectionGroup>(
-            true, false, std::vector<std::shared_ptr<ui::View>>{soundRow_, guideRow_}),
+        {title("Skins")},
+        {skinPicker_},
+        {title("Settings")},
+        {std::make_shared<keystone::SectionGroup>(
+            true, false, std::vector<std::shared_ptr<ui::View>>{soundRow_, guideRow_})},
+        {title("Support")},
+        {std::make_shared<keystone::SectionGroup>(
+            true, true, std::vector<std::shared_ptr<ui::View>>{supportView_})},
+        {title("!Zestry Apps")},
+        {appsView_, kAppsBottomPadding},
+        {aboutView_, kAboutBottomPadding},
     };
-    for (auto& view : column_)
-        scroll_->addSubview(view);
+    for (auto& item : column_)
+        scroll_->addSubview(item.view);
 
     if (layout_) {
         layout_->onChanged = [weak] {
@@ -84,12 +99,12 @@ void SettingsContentView::layoutSubviews() {
     double left = kSidePadding + leading;
     double width = std::max(0.0, b.width() - left - kSidePadding - trailing);
     double y = layout_ ? layout_->topContentPadding() : 0;
-    for (auto& view : column_) {
+    for (auto& [view, bottomPadding] : column_) {
         bool edgeToEdge = view == skinPicker_;
         double height = std::max(0.0, view->layoutSize().height);
         view->setFrame(edgeToEdge ? ui::Rect{0, y, b.width(), height}
                                   : ui::Rect{left, y, width, height});
-        y += height;
+        y += height + bottomPadding;
     }
     scroll_->setContentSize({b.width(), y + safeAreaInsets().bottom});
 }

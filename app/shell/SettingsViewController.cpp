@@ -54,6 +54,15 @@ void SettingsViewController::setUpPage(SettingsContentView::Values values) {
             if (auto self = weak.lock()) self->closeTapped();
         }));
     setViewControllers({page}, true);
+
+    // The bar is clear over the top of the content and turns black once content scrolls under
+    // it, so the titles below never run into the bar's title.
+    settingsView_->content()->scrollView()->onScroll = [weak](ui::ScrollView& scroll) {
+        auto self = weak.lock();
+        if (!self) return;
+        bool under = scroll.contentOffset().y > 0;
+        self->navigationBar()->setBackgroundColor(under ? ui::Color::black() : ui::Color::clear());
+    };
 }
 
 void SettingsViewController::closeTapped() {

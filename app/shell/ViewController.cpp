@@ -15,6 +15,7 @@
 #include "keystone/AppRating.h"
 #include "keystone/DSType.h"
 #include "keystone/NotificationV2.h"
+#include "keystone/NotificationViewController.h"
 #include "keystone/Pictures.h"
 #include "keystone/SharedAppState.h"
 #include "keystone/SkinPickerView.h"
@@ -33,6 +34,14 @@ namespace {
 
 constexpr const char* kOpacityKey = "opacity";
 constexpr std::string_view kSkinPickerNoticeId = "wireframe-showSkinPicker";
+
+// Presentations start from the outermost container, so that is where they are found.
+bool presentsSomething(const ui::ViewController& controller) {
+    const ui::ViewController* root = &controller;
+    while (root->parent())
+        root = root->parent();
+    return root->presentedViewController() != nullptr;
+}
 
 ui::Color uiColor(const core::Color& color) {
     return ui::Color::rgba(color.r, color.g, color.b, color.a);
@@ -597,10 +606,18 @@ void ViewController::presentSettings() {
 }
 
 void ViewController::showSkinPicker(const std::string& themeId) {
+    showSkinPicker(themeId, nullptr);
+}
+
+void ViewController::showSkinPicker(const std::string& themeId,
+                                    std::function<void(bool presented)> done) {
     std::weak_ptr<ViewController> weak = weakAs<ViewController>();
-    core::RunLoop::main().async([weak, themeId] {
+    core::RunLoop::main().async([weak, themeId, done] {
         auto self = weak.lock();
-        if (!self || !self->currentTheme_) return;
+        if (!self || !self->currentTheme_) {
+            if (done) done(false);
+            return;
+        }
         auto picker = keystone::SkinPickerView::make(
             self->themes_.loadAllThemeInfos(), self->currentTheme_->info().id, themeId, false);
         picker->onWear = [weak](const keystone::SkinInfo& info) {
@@ -618,7 +635,8 @@ void ViewController::showSkinPicker(const std::string& themeId) {
         page->navigationItem().setRightBarButtonItem(close);
         auto navigation = std::make_shared<ui::NavigationController>(page);
         navigation->modalPresentationStyle = ui::ModalPresentationStyle::formSheet;
-        self->present(navigation, true);
+        bool presented = self->present(navigation, true);
+        if (done) done(presented);
     });
 }
 
@@ -756,22 +774,43 @@ void ViewController::presentOverlay(std::shared_ptr<ui::View> overlay) {
 }
 
 bool ViewController::showNotification(const keystone::NotificationV2& notice, bool force,
-                                      std::function<void(const std::string& linkId)> /*action*/) {
-    if (!notice.shouldShow(true, force)) return false;
+                                      std::function<void(const std::string& linkId)> action) {
+    // Asked without recording: a notice counts as shown only once its screen is up.
+    if (!notice.shouldShow(false, force)) return false;
+    auto record = [notice, force](bool presented) {
+        if (presented) {
+            notice.recordShowing(force);
+        } else {
+            applog::general().error("Notice %{public}s could not be presented", notice.id);
+        }
+    };
     if (notice.id == kSkinPickerNoticeId) {
-        showSkinPicker("wireframe");
+        showSkinPicker("wireframe", record);
         return true;
     }
-    applog::general().notice("Notice %{public}s: its screen would be presented", notice.id);
+    std::weak_ptr<ViewController> weak = weakAs<ViewController>();
+    auto present = [weak, notice, action, record] {
+        auto self = weak.lock();
+        if (!self) return false;
+        auto screen = keystone::NotificationViewController::make(notice);
+        screen->onLinkTapped = action;
+        screen->modalPresentationStyle = ui::ModalPresentationStyle::formSheet;
+        screen->modalTransitionStyle = ui::ModalTransitionStyle::coverVertical;
+        screen->sheetDetent = ui::SheetDetent::medium;
+        screen->prefersGrabberVisible = true;
+        bool presented = self->present(screen, true);
+        record(presented);
+        return presented;
+    };
+    if (!presentsSomething(*this)) return present();
+    // Whatever is up goes first; the notice follows once it has left.
+    dismiss(true, [present] { present(); });
     return true;
 }
 
 std::shared_ptr<ui::ViewController> ViewController::hostViewController() {
-    for (ui::Responder* responder = view().get(); responder;
-         responder = responder->nextResponder()) {
-        if (auto* controller = dynamic_cast<ui::ViewController*>(responder)) {
-            return controller->sharedAs<ui::ViewController>();
-        }
+    if (auto* controller = ui::enclosingViewController(*view())) {
+        return controller->sharedAs<ui::ViewController>();
     }
     ui::Window* window = view()->window();
     return window ? window->rootViewController() : nullptr;

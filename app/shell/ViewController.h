@@ -97,6 +97,8 @@ public:
     void presentSettings();
     // The full-screen skin browser, showing themeId first.
     void showSkinPicker(const std::string& themeId);
+    // The same, telling whether the picker was presented.
+    void showSkinPicker(const std::string& themeId, std::function<void(bool presented)> done);
     // The app picture that stands for a theme as the window's icon: the id followed by
     // "AppIcon".
     static std::string windowIconPictureName(std::string_view themeId);

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "platform/core/FileRead.h"
+#include "platform/core/Pasteboard.h"
+#include "platform/core/RecordingAddressOpener.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/FrameStats.h"
 #include "platform/host/WindowPresenter.h"
@@ -30,6 +32,12 @@ constexpr double kLongPressMargin = 0.1;
 
 int pixels(double points, double scale) {
     return std::max(1, static_cast<int>(std::lround(points * scale)));
+}
+
+std::shared_ptr<core::RecordingAddressOpener> recordingOpener() {
+    auto opener = std::make_shared<core::RecordingAddressOpener>();
+    opener->handledSchemes = {"http", "https"};
+    return opener;
 }
 
 // Frames in `seconds` at 60 Hz, the last one possibly shorter.
@@ -225,7 +233,12 @@ private:
         std::ofstream file(command.path, std::ios::binary | std::ios::trunc);
         // Replacing bad UTF-8 keeps dump() from throwing on an app's odd text.
         nlohmann::json dump = app_.stateDump();
-        if (dump.is_object()) dump.update(windowStateDump(*window_));
+        if (dump.is_object()) {
+            dump.update(windowStateDump(*window_));
+            dump["opened"] = addresses_->opened;
+            auto text = clipboard_->text();
+            dump["pasteboard"] = text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+        }
         file << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         file.close();
         if (!file) return "cannot write state " + command.path;
@@ -246,6 +259,13 @@ private:
     std::unique_ptr<render::OffscreenContext> context_;
     core::ScopedRunLoop clock_;
     ui::ScopedMainScreen screen_;
+    // Nothing leaves a scripted run: addresses are kept (and dumped) instead of opened, and the
+    // clipboard is the run's own. Like a machine without a mail program, only web addresses
+    // have a handler.
+    std::shared_ptr<core::RecordingAddressOpener> addresses_ = recordingOpener();
+    core::ScopedAddressOpener opener_{addresses_};
+    std::shared_ptr<core::MemoryPasteboard> clipboard_ = std::make_shared<core::MemoryPasteboard>();
+    core::ScopedPasteboard pasteboard_{clipboard_};
     std::unique_ptr<WindowPresenter> presenter_ = std::make_unique<WindowPresenter>();
     std::shared_ptr<ui::Window> window_;
     FrameStats stats_;

@@ -1,7 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
-
+#include <cmath>
 #include <typeinfo>
 
 #include "platform/core/Log.h"
@@ -27,7 +27,12 @@ bool isSheet(ModalPresentationStyle style) {
            style == ModalPresentationStyle::formSheet || style == ModalPresentationStyle::pageSheet;
 }
 
-Rect presentedFrame(ModalPresentationStyle style, const Rect& bounds, const EdgeInsets& safe) {
+bool isCompact(const Rect& bounds) {
+    return bounds.width() < ViewController::kRegularWidth;
+}
+
+Rect presentedFrame(ModalPresentationStyle style, SheetDetent detent, const Rect& bounds,
+                    const EdgeInsets& safe) {
     if (!isSheet(style)) return bounds;
     if (bounds.width() >= ViewController::kRegularWidth) {
         Size size{std::min(kRegularSheetSize.width, bounds.width()),
@@ -36,7 +41,19 @@ Rect presentedFrame(ModalPresentationStyle style, const Rect& bounds, const Edge
         return Rect::centeredAt(bounds.center(), size);
     }
     double top = safe.top + kSheetTopGap;
+    if (detent == SheetDetent::medium) {
+        top = std::max(top,
+                       std::round(bounds.height() * (1 - ViewController::kMediumDetentFraction)));
+    }
     return {bounds.minX(), bounds.minY() + top, bounds.width(), bounds.height() - top};
+}
+
+std::shared_ptr<View> makeGrabber() {
+    auto grabber = std::make_shared<View>(Rect{{0, 0}, ViewController::kGrabberSize});
+    grabber->setBackgroundColor(Color{0.5f, 0.5f, 0.5f, 0.5f});
+    grabber->setCornerRadius(ViewController::kGrabberSize.height / 2);
+    grabber->setUserInteractionEnabled(false);
+    return grabber;
 }
 
 }  // namespace
@@ -206,27 +223,27 @@ ViewController* ViewController::outermost() {
     return root;
 }
 
-void ViewController::present(std::shared_ptr<ViewController> controller, bool animated,
+bool ViewController::present(std::shared_ptr<ViewController> controller, bool animated,
                              std::function<void()> completion) {
-    outermost()->presentFromHere(std::move(controller), animated, std::move(completion));
+    return outermost()->presentFromHere(std::move(controller), animated, std::move(completion));
 }
 
-void ViewController::presentFromHere(std::shared_ptr<ViewController> controller, bool animated,
+bool ViewController::presentFromHere(std::shared_ptr<ViewController> controller, bool animated,
                                      std::function<void()> completion) {
-    if (!controller) return;
+    if (!controller) return false;
     if (presented_) {
         core::defaultLog().error(
             "ViewController: cannot present while already presenting another controller");
-        return;
+        return false;
     }
     if (controller->parent_ || !controller->presenting_.expired() || controller.get() == this) {
         core::defaultLog().error("ViewController: controller is already shown elsewhere");
-        return;
+        return false;
     }
     Window* window = this->window();
     if (!window) {
         core::defaultLog().error("ViewController: cannot present from a controller off screen");
-        return;
+        return false;
     }
 
     presented_ = controller;
@@ -249,6 +266,10 @@ void ViewController::presentFromHere(std::shared_ptr<ViewController> controller,
         wrapper->setClipsToBounds(true);
     }
     wrapper->addSubview(presentedView);
+    if (isSheet(style) && controller->prefersGrabberVisible) {
+        controller->grabber_ = makeGrabber();
+        wrapper->addSubview(controller->grabber_);
+    }
     container->addSubview(wrapper);
     std::weak_ptr<ViewController> weakPresented = controller;
     container->onLayoutSubviews = [weakPresented, style](View& c) {
@@ -256,8 +277,13 @@ void ViewController::presentFromHere(std::shared_ptr<ViewController> controller,
         if (!presented) return;
         if (presented->dimmingView_) presented->dimmingView_->setFrame(c.bounds());
         if (auto& w = presented->presentationWrapper_) {
-            w->setFrame(presentedFrame(style, c.bounds(), c.safeAreaInsets()));
+            w->setFrame(
+                presentedFrame(style, presented->sheetDetent, c.bounds(), c.safeAreaInsets()));
             if (auto* v = presented->viewIfLoaded()) v->setFrame(w->bounds());
+            if (auto& g = presented->grabber_) {
+                g->setFrame(Rect{{(w->bounds().width() - kGrabberSize.width) / 2, kGrabberTop},
+                                 kGrabberSize});
+            }
         }
     };
     controller->presentationContainer_ = container;
@@ -280,7 +306,7 @@ void ViewController::presentFromHere(std::shared_ptr<ViewController> controller,
     if (!animated) {
         finishPresentation(nullptr, covers);
         if (completion) core::RunLoop::main().async(completion);
-        return;
+        return true;
     }
     if (controller->modalTransitionStyle == ModalTransitionStyle::crossDissolve) {
         View::performWithoutAnimation([&] { container->setAlpha(0); });
@@ -300,6 +326,7 @@ void ViewController::presentFromHere(std::shared_ptr<ViewController> controller,
             },
             finish);
     }
+    return true;
 }
 
 void ViewController::finishPresentation(std::function<void()> completion, bool covers) {
@@ -312,8 +339,9 @@ void ViewController::finishPresentation(std::function<void()> completion, bool c
     // A phone-sized sheet leaves only a thin dimmed strip of what is below it: that strip is
     // not worth drawing the screen below (a 3D stage, say) every frame, so it goes black until
     // the sheet starts to leave.
-    if (w && isSheet(presented->modalPresentationStyle) && w->size().width < kRegularWidth &&
-        view_ && !view_->isHidden()) {
+    if (w && isSheet(presented->modalPresentationStyle) &&
+        presented->sheetDetent == SheetDetent::large && isCompact(w->bounds()) && view_ &&
+        !view_->isHidden()) {
         view_->setHidden(true);
         // Dimming black would only draw black again.
         if (presented->dimmingView_) presented->dimmingView_->setHidden(true);
@@ -397,6 +425,7 @@ void ViewController::finishDismissal(std::function<void()> completion, bool cove
     presented->presentationContainer_.reset();
     presented->presentationWrapper_.reset();
     presented->dimmingView_.reset();
+    presented->grabber_.reset();
     presented->endAppearanceTransition();
     if (covers) endAppearanceTransition();
     presented->isBeingDismissed_ = false;
@@ -444,6 +473,14 @@ void ViewController::installSheetDrag() {
         }
     });
     presentationWrapper_->addGestureRecognizer(drag);
+}
+
+ViewController* enclosingViewController(const View& view) {
+    for (Responder* responder = view.nextResponder(); responder;
+         responder = responder->nextResponder()) {
+        if (auto* controller = dynamic_cast<ViewController*>(responder)) return controller;
+    }
+    return nullptr;
 }
 
 }  // namespace ui

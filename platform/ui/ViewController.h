@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Geometry.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/StatusBar.h"
@@ -34,6 +35,10 @@ enum class ModalPresentationStyle {
 
 enum class ModalTransitionStyle { coverVertical, crossDissolve };
 
+// The height a sheet rests at on a phone-sized window: the whole screen below the status area,
+// or about half of it with the screen below still in view.
+enum class SheetDetent { large, medium };
+
 class ViewController : public Responder {
 public:
     // Marks the views that hold a presented controller in the window.
@@ -42,6 +47,10 @@ public:
     static constexpr double kTransitionDuration = 0.35;
     // Sheets on screens at least this wide are centred boxes instead of bottom sheets.
     static constexpr double kRegularWidth = 600;
+    // A medium sheet's share of the window's height.
+    static constexpr double kMediumDetentFraction = 0.5;
+    static constexpr Size kGrabberSize{36, 5};
+    static constexpr double kGrabberTop = 5;
 
     ViewController();
     ~ViewController() override;
@@ -81,10 +90,14 @@ public:
     ModalTransitionStyle modalTransitionStyle = ModalTransitionStyle::coverVertical;
     // When true, a sheet cannot be dragged away; only dismiss() closes it.
     bool isModalInPresentation = false;
+    // How a sheet sits on a phone-sized window (wide windows show a phone-sized card).
+    SheetDetent sheetDetent = SheetDetent::large;
+    // A small bar at the sheet's top edge that says it can be dragged.
+    bool prefersGrabberVisible = false;
 
     // Presents over the screen from this controller's outermost parent. Refused (logged, no
-    // completion) while that parent already presents something.
-    void present(std::shared_ptr<ViewController> controller, bool animated,
+    // completion, answers false) while that parent already presents something or is off screen.
+    bool present(std::shared_ptr<ViewController> controller, bool animated,
                  std::function<void()> completion = {});
     // Dismisses what this controller (or its outermost parent) presents, or, when it presents
     // nothing, this controller itself. The completion runs after the transition, also when
@@ -111,6 +124,8 @@ public:
     // The child that gets hardware keys when nothing is first responder.
     virtual ViewController* childForKeyInput() const { return nullptr; }
     NavigationItem& navigationItem() { return navigationItem_; }
+    // The grabber shown on this controller's sheet while it is presented, if any.
+    View* grabberView() const { return grabber_.get(); }
     NavigationController* navigationController() const;
 
     Responder* nextResponder() const override;
@@ -128,7 +143,7 @@ private:
     enum class Appearance { disappeared, appearing, appeared, disappearing };
 
     void viewMovedToWindow(Window* window);
-    void presentFromHere(std::shared_ptr<ViewController> controller, bool animated,
+    bool presentFromHere(std::shared_ptr<ViewController> controller, bool animated,
                          std::function<void()> completion);
     void dismissPresented(bool animated, std::function<void()> completion);
     void finishPresentation(std::function<void()> completion, bool coversPresenter);
@@ -151,6 +166,7 @@ private:
     std::shared_ptr<View> presentationContainer_;
     std::shared_ptr<View> presentationWrapper_;
     std::shared_ptr<View> dimmingView_;
+    std::shared_ptr<View> grabber_;
     bool isBeingPresented_ = false;
     bool isBeingDismissed_ = false;
     // This view was hidden under a phone-sized sheet presented from here.
@@ -158,5 +174,9 @@ private:
 
     NavigationItem navigationItem_;
 };
+
+// The controller that owns view or its nearest ancestor, along the responder chain; null for a
+// view outside any controller's.
+ViewController* enclosingViewController(const View& view);
 
 }  // namespace ui

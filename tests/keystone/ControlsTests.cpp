@@ -451,16 +451,19 @@ TEST_F(ControlsTest, SettingsListRow) {
 
     EXPECT_EQ(row->backgroundColor(), gray90);
     EXPECT_EQ(row->separator()->backgroundColor(), gray70);
-    EXPECT_EQ(row->separator()->frame(), ui::Rect(0, 55, 390, 1));
-    EXPECT_EQ(row->icon()->frame(), ui::Rect(16, 12, 32, 32));
+    // Contents start at the row's edges (the section group pads it); the separator runs
+    // under the title.
+    EXPECT_EQ(row->separator()->frame(), ui::Rect(40, 55, 350, 1));
+    EXPECT_EQ(row->icon()->frame(), ui::Rect(0, 12, 32, 32));
     EXPECT_EQ(row->titleLabel()->text(), "Guide");
+    EXPECT_EQ(row->accessibilityLabel, "Guide");
     EXPECT_EQ(row->titleLabel()->textColor(), ui::Color::white());
-    EXPECT_EQ(row->titleLabel()->frame().minX(), 60);
-    EXPECT_EQ(row->spinner()->frame(), ui::Rect(354, 18, 20, 20));
+    EXPECT_EQ(row->titleLabel()->frame().minX(), 40);
+    EXPECT_EQ(row->spinner()->frame(), ui::Rect(370, 18, 20, 20));
     EXPECT_TRUE(row->spinner()->isAnimating());
-    EXPECT_EQ(row->rightIcon()->frame(), ui::Rect(318, 16, 24, 24));
+    EXPECT_EQ(row->rightIcon()->frame(), ui::Rect(338, 16, 24, 24));
     EXPECT_EQ(row->rightLabel()->text(), "v2.3");
-    EXPECT_LT(row->rightLabel()->frame().maxX(), 318);
+    EXPECT_LT(row->rightLabel()->frame().maxX(), 338);
     EXPECT_LT(row->titleLabel()->frame().maxX(), row->rightLabel()->frame().minX());
 
     tap({200, 128});

@@ -4,6 +4,7 @@
 #include "tools/gen-pictures/Icons.h"
 #include "tools/gen-pictures/Illustrations.h"
 #include "tools/gen-pictures/KeyGlyphs.h"
+#include "tools/gen-pictures/MakerPictures.h"
 #include "tools/gen-pictures/PerlinNoise.h"
 
 namespace assetgen::pictures {
@@ -88,6 +89,16 @@ PictureSpec illustration(std::string name, PictureBundle bundle, double width, d
             }};
 }
 
+// A full-colour picture that keeps its transparency (an app icon's rounded corners).
+PictureSpec appIcon(std::string key, void (*draw)(Canvas&)) {
+    return {"app-icon-" + key, PictureBundle::framework, kAppIconSize, kAppIconSize, kRetina,
+            [=](const Font&, int scale) {
+                Canvas canvas(kAppIconSize, kAppIconSize, scale);
+                draw(canvas);
+                return canvas.toImage();
+            }};
+}
+
 std::vector<PictureSpec> makeCatalog() {
     const auto app = PictureBundle::app;
     const auto framework = PictureBundle::framework;
@@ -137,6 +148,13 @@ std::vector<PictureSpec> makeCatalog() {
                               [] { return highlightRing(84, 22, 3); }));
     c.push_back(
         illustration("message-lumioapp", framework, kNoticeWidth, kNoticeHeight, drawLumioNotice));
+    c.push_back(appIcon("lumio", drawLumioIcon));
+    c.push_back(appIcon("tallyo", drawTallyoIcon));
+    c.push_back(appIcon("metrano", drawMetranoIcon));
+    c.push_back(appIcon("dicey", drawDiceyIcon));
+    c.push_back(appIcon("plumb", drawPlumbIcon));
+    c.push_back(appIcon("hourly", drawHourlyIcon));
+    c.push_back(templateShape("maker-logo", framework, kLogoSize, kLogoSize, makerLogo));
     return c;
 }
 

@@ -47,7 +47,8 @@ std::vector<std::uint8_t> readBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-enum class Kind { mask, colour };
+// A colour icon has clear rounded corners around an opaque square.
+enum class Kind { mask, colour, icon };
 struct Expected {
     std::string folder;
     std::string name;
@@ -81,6 +82,10 @@ std::vector<Expected> expectedPictures() {
     list.push_back({kFramework, "buttonPrimaryRound54", 48, 54, Kind::mask});
     list.push_back({kFramework, "menu-skin-highlight", 84, 84, Kind::mask});
     list.push_back({kFramework, "message-lumioapp", 320, 200, Kind::colour});
+    for (const char* app : {"lumio", "tallyo", "metrano", "dicey", "plumb", "hourly"}) {
+        list.push_back({kFramework, std::string("app-icon-") + app, 64, 64, Kind::icon});
+    }
+    list.push_back({kFramework, "maker-logo", 44, 44, Kind::mask});
     return list;
 }
 
@@ -110,6 +115,10 @@ TEST(PictureFiles, EveryPictureIsInTheBundleAtBothScales) {
                 EXPECT_GT(clear, 0u);
                 EXPECT_EQ(nonWhite, 0u);
                 EXPECT_EQ(png->channels, 4);
+            } else if (expected.kind == Kind::icon) {
+                EXPECT_GT(opaque, pixels * 8 / 10);
+                EXPECT_GT(clear, 0u);
+                EXPECT_GT(nonWhite, pixels / 2);
             } else {
                 EXPECT_EQ(opaque, pixels);
                 EXPECT_GT(nonWhite, pixels / 2);
