@@ -48,6 +48,12 @@ Rect presentedFrame(ModalPresentationStyle style, SheetDetent detent, const Rect
     return {bounds.minX(), bounds.minY() + top, bounds.width(), bounds.height() - top};
 }
 
+void markForLayout(View& view) {
+    view.setNeedsLayout();
+    for (const auto& subview : view.subviews())
+        markForLayout(*subview);
+}
+
 std::shared_ptr<View> makeGrabber() {
     auto grabber = std::make_shared<View>(Rect{{0, 0}, ViewController::kGrabberSize});
     grabber->setBackgroundColor(Color{0.5f, 0.5f, 0.5f, 0.5f});
@@ -295,6 +301,9 @@ bool ViewController::presentFromHere(std::shared_ptr<ViewController> controller,
     if (covers) beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     window->addSubview(container);
+    // Safe areas are known only inside the window: what was laid out without them goes again.
+    markForLayout(*container);
+    container->layoutIfNeeded();
     window->updateStatusBarAppearance();
 
     auto weakSelf = weakAs<ViewController>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "keystone/AppInfo.h"
+#include "keystone/Pictures.h"
 #include "keystone/FrameworkStrings.h"
 #include "keystone/MakerConfiguration.h"
 #include "platform/core/StringTable.h"
@@ -229,9 +230,23 @@ TEST(MakerConfigurationOfTheApp, NamesEveryAddressAndApp) {
         EXPECT_TRUE(AppInfo::guideAddress(app, std::nullopt, configuration)) << AppInfo::key(app);
         EXPECT_TRUE(AppInfo::appAddress(app, configuration)) << AppInfo::key(app);
     }
+    // Each sibling the settings list has a name, an icon in the framework's pictures, a store
+    // page and an address scheme of its own.
+    EXPECT_EQ(configuration.otherApps.size(), 6u);
+    for (const std::string& key : configuration.otherApps) {
+        const MakerApp* app = configuration.app(key);
+        ASSERT_NE(app, nullptr) << key;
+        EXPECT_TRUE(app->name) << key;
+        ASSERT_TRUE(app->icon) << key;
+        EXPECT_NE(frameworkPicture(*app->icon), nullptr) << key;
+        EXPECT_TRUE(AppInfo::storePageAddress(key, configuration)) << key;
+    }
+    EXPECT_TRUE(configuration.about.company);
+    EXPECT_TRUE(configuration.about.tagline);
+    EXPECT_TRUE(configuration.about.location);
     core::RecordingAddressOpener opener;
     AppInfo::configureAppSchemes(*core::Bundle::main(), opener);
-    EXPECT_EQ(opener.appSchemes().size(), 2u);
+    EXPECT_EQ(opener.appSchemes().size(), configuration.apps.size());
     EXPECT_FALSE(opener.refusalReason(*AppInfo::appAddress(App::lumio, configuration)));
 }
 

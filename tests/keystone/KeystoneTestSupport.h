@@ -4,6 +4,7 @@
 // loop time, a recording open-address service and pasteboard, and a main bundle whose
 // information the test chooses.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,8 +44,10 @@ inline nlohmann::json testInfo() {
 
 class ServiceFixture {
 public:
-    ServiceFixture()
-        : bundle_(std::make_shared<const core::Bundle>("/nonexistent-test-bundle", testInfo())),
+    // The test information on a bundle without files, or on the app's resources at root (for
+    // screens, which need the framework's pictures).
+    explicit ServiceFixture(std::filesystem::path root = "/nonexistent-test-bundle")
+        : bundle_(std::make_shared<const core::Bundle>(std::move(root), testInfo())),
           provider(std::make_shared<core::MemoryStoreProvider>()),
           opener(std::make_shared<core::RecordingAddressOpener>()),
           pasteboard(std::make_shared<core::RecordingPasteboard>()) {}

@@ -93,6 +93,41 @@ TEST_F(NoticeRules, AlwaysNoticeIsShownEveryTimeAndLeavesNoRecord) {
     EXPECT_TRUE(group().values().empty());
 }
 
+// Asking first and recording once the screen is up leaves the same records as asking with
+// record set.
+struct RecordingCase {
+    const char* name;
+    Type type;
+    bool force;
+};
+class RecordShowing : public testing::TestWithParam<RecordingCase> {};
+
+TEST_P(RecordShowing, LeavesWhatARecordingOfferLeaves) {
+    auto recordsOf = [](bool askWithRecord) {
+        testing_support::ServiceFixture services;
+        SharedAppState::configureSuiteName(services.bundle());
+        auto offered = notice("promo", GetParam().type, true);
+        if (askWithRecord) {
+            EXPECT_TRUE(offered.shouldShow(true, GetParam().force));
+        } else {
+            EXPECT_TRUE(offered.shouldShow(false, GetParam().force));
+            EXPECT_TRUE(services.standard().values().empty());
+            offered.recordShowing(GetParam().force);
+        }
+        return std::make_pair(services.standard().values(), services.group().values());
+    };
+    auto recorded = recordsOf(true);
+    EXPECT_EQ(recordsOf(false), recorded);
+    EXPECT_EQ(recorded.first.empty(), GetParam().type == Type::always && !GetParam().force);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordShowing,
+                         testing::Values(RecordingCase{"single", Type::single, false},
+                                         RecordingCase{"single_forced", Type::single, true},
+                                         RecordingCase{"always", Type::always, false},
+                                         RecordingCase{"always_forced", Type::always, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NoticeRules, UnrecordedOfferLeavesNoTrace) {
     EXPECT_TRUE(notice("promo").shouldShow(false, false));
     EXPECT_TRUE(standard().values().empty());

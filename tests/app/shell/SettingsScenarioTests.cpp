@@ -200,5 +200,59 @@ TEST_F(SettingsScenarios, SkinBrowserWearsTheChosenSkinAndNotTheWornOne) {
     EXPECT_EQ(worn["persistent"]["currentThemeId"], "depth");
 }
 
+// The support rows at the foot of the sheet: the support sheet lists its actions, copies the
+// diagnostics (no mail program in a scripted run) and the rows open the maker's pages through the
+// address opener, which a scripted run only records.
+TEST_F(SettingsScenarios, SupportSheetCopiesDiagnosticsAndRowsOpenTheMakersPages) {
+    seed(record(false, true, true, 3));
+    const std::string scrollDown = "scroll 195 600 0 2000\nwait 1\n";
+    std::string script = kLaunched + kOpenSettings + scrollDown + dumpCommand("bottom.json") +
+                         "tap-label Support\nwait 1\n" + dumpCommand("sheet.json") +
+                         "tap-label Copy Diagnostics\nwait 1\n" + dumpCommand("copied.json") +
+                         "tap-label Visit Website\nwait 0.5\ntap-label Rate the App\nwait 0.5\n" +
+                         "tap-label Lumio\nwait 0.5\n" + dumpCommand("opened.json");
+    ASSERT_EQ(run(script), 0) << stderr_;
+
+    auto bottom = dump("bottom.json");
+    for (const char* label : {"Support", "Rate the App", "Shop", "Get Newsletter",
+                              "Terms & Privacy", "Visit Website", "Lumio", "Hourly"}) {
+        EXPECT_TRUE(shows(bottom, label)) << label;
+    }
+    EXPECT_EQ(bottom["opened"], nlohmann::json::array());
+
+    auto sheet = dump("sheet.json");
+    EXPECT_EQ(sheet["presented"],
+              nlohmann::json({"SettingsViewController", "ActionSheetController"}));
+    std::vector<std::string> labels;
+    for (const auto& e : sheet["elements"])
+        labels.push_back(e["label"]);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Cancel", "Copy Diagnostics", "Browse Support"}));
+
+    auto copied = dump("copied.json");
+    EXPECT_EQ(copied["presented"], nlohmann::json({"SettingsViewController"}));
+    ASSERT_TRUE(copied["pasteboard"].is_string());
+    EXPECT_TRUE(copied["pasteboard"].get<std::string>().starts_with("\n\nAPP DIAGNOSTICS\n"));
+    EXPECT_EQ(copied["opened"], nlohmann::json::array());
+
+    // The website, the review page and, with the sibling app not installed, its store page.
+    auto opened = dump("opened.json")["opened"];
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0], "https://fernwick.example");
+    EXPECT_TRUE(opened[1].get<std::string>().ends_with("?action=write-review"));
+    EXPECT_TRUE(opened[2].get<std::string>().ends_with("?mt=8"));
+}
+
+// Before the third session there is no rating row.
+TEST_F(SettingsScenarios, NoRatingRowForNewUsers) {
+    seed(record(false, true, true, 1));
+    ASSERT_EQ(run(kLaunched + kOpenSettings + "scroll 195 600 0 2000\nwait 1\n" +
+                  dumpCommand("bottom.json")),
+              0)
+        << stderr_;
+    auto bottom = dump("bottom.json");
+    EXPECT_TRUE(shows(bottom, "Shop"));
+    EXPECT_FALSE(shows(bottom, "Rate the App"));
+}
+
 }  // namespace
 }  // namespace calc

@@ -19,6 +19,7 @@
 #include "app/shell/TutorialMessage.h"
 #include "app/shell/ViewController.h"
 #include "keystone/AppRating.h"
+#include "keystone/NotificationViewController.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/core/FeedbackDevice.h"
@@ -429,6 +430,65 @@ TEST_F(Controllers, ServicesActOnTheScreen) {
     EXPECT_TRUE(controller_->primaryView()->readout()->isHidden());
     controller_->showReadout();
     EXPECT_FALSE(controller_->primaryView()->readout()->isHidden());
+}
+
+keystone::NotificationV2 promotion(std::string id) {
+    keystone::NotificationV2 notice;
+    notice.id = std::move(id);
+    notice.title = "Meet Lumio";
+    notice.body = "A new app from the same makers.";
+    notice.frameworkImageName = "message-lumioapp";
+    notice.link = {"promo", "Get it", keystone::NotificationV2::Link::Style::primary};
+    return notice;
+}
+
+bool recorded(const core::KeyValueStore& store, const std::string& id) {
+    return store.boolValue(keystone::NotificationV2::shownKey(id)).value_or(false);
+}
+
+// A notice is recorded only once its screen is up: offered and refused, offered while the
+// screen cannot present, or offered over another sheet, the records follow what was shown.
+TEST_F(Controllers, NoticesAreRecordedOnlyWhenTheirScreenIsUp) {
+    launch(kReturningRecord);
+    std::vector<std::string> links;
+    ASSERT_TRUE(controller_->showNotification(promotion("promo"), true,
+                                              [&](const std::string& id) { links.push_back(id); }));
+    settle(1);
+    auto* screen =
+        dynamic_cast<keystone::NotificationViewController*>(controller_->presentedViewController());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->sheetDetent, ui::SheetDetent::medium);
+    EXPECT_TRUE(screen->prefersGrabberVisible);
+    EXPECT_TRUE(recorded(*stores_.standard(), "promo"));
+    tap(screen->button()->convert(screen->button()->bounds().center(), nullptr));
+    EXPECT_EQ(links, std::vector<std::string>{"promo"});
+
+    // Refused by its rules: nothing shown, nothing written.
+    controller_->dismiss(false);
+    auto expired = promotion("expired");
+    expired.expires = core::Date::now().addingTimeInterval(-60);
+    EXPECT_FALSE(controller_->showNotification(expired, false, nullptr));
+    settle(1);
+    EXPECT_EQ(controller_->presentedViewController(), nullptr);
+    EXPECT_FALSE(recorded(*stores_.standard(), "expired"));
+
+    // Offered over the settings: they close first, then the notice comes up.
+    controller_->presentSettings();
+    settle(1);
+    ASSERT_TRUE(controller_->showNotification(promotion("second"), true, nullptr));
+    EXPECT_FALSE(recorded(*stores_.standard(), "second"));
+    settle(1);
+    EXPECT_NE(
+        dynamic_cast<keystone::NotificationViewController*>(controller_->presentedViewController()),
+        nullptr);
+    EXPECT_TRUE(recorded(*stores_.standard(), "second"));
+    controller_->dismiss(false);
+
+    // A screen that cannot present (off the window) records nothing.
+    window_->setRootViewController(nullptr);
+    EXPECT_FALSE(controller_->showNotification(promotion("offscreen"), true, nullptr));
+    settle(0.5);
+    EXPECT_FALSE(recorded(*stores_.standard(), "offscreen"));
 }
 
 TEST(ControllerIcons, GraphiteUsesThePrimaryIcon) {

@@ -182,6 +182,45 @@ TEST_F(Controllers, PhoneSizedSheetHidesTheScreenBelowUntilItLeaves) {
     EXPECT_EQ(frame.center(), (Point{410, 590}));
 }
 
+// A medium sheet covers the lower half with a grabber on top and leaves the screen above it
+// drawn; on a wide window it is the same phone-sized card as any sheet.
+TEST_F(Controllers, MediumSheetKeepsTheScreenAboveAndShowsAGrabber) {
+    auto notice = make("notice");
+    notice->modalPresentationStyle = ModalPresentationStyle::formSheet;
+    notice->sheetDetent = SheetDetent::medium;
+    notice->prefersGrabberVisible = true;
+    EXPECT_TRUE(root->present(notice, true));
+    loop().advance(1);
+    window->prepareFrame();
+    EXPECT_FALSE(root->view()->isHidden());
+    Rect frame = notice->view()->convert(notice->view()->bounds(), nullptr);
+    EXPECT_EQ(frame, Rect(0, 422, 390, 422));
+    ASSERT_NE(notice->grabberView(), nullptr);
+    Rect grabber = notice->grabberView()->convert(notice->grabberView()->bounds(), nullptr);
+    EXPECT_EQ(grabber, Rect(177, 427, 36, 5));
+    root->dismiss(true);
+    loop().advance(1);
+    EXPECT_EQ(notice->grabberView(), nullptr);
+
+    window->setSize({820, 1180});
+    window->prepareFrame();
+    root->present(notice, false);
+    window->prepareFrame();
+    frame = notice->view()->convert(notice->view()->bounds(), nullptr);
+    EXPECT_EQ(frame.size, (Size{390, 844}));
+}
+
+TEST_F(Controllers, PresentAnswersWhetherItPresented) {
+    EXPECT_TRUE(root->present(make("first"), false));
+    core::LogCapture logs;
+    EXPECT_FALSE(root->present(make("second"), false));
+    root->dismiss(false);
+    auto offScreen = make("offScreen");
+    EXPECT_FALSE(offScreen->present(make("third"), false));
+    EXPECT_EQ(logs.count("ViewController: cannot present from a controller off screen"), 1u);
+    EXPECT_FALSE(root->present(nullptr, false));
+}
+
 TEST_F(Controllers, CrossDissolveAndPresentingTwiceIsRefused) {
     auto first = make("first");
     first->modalTransitionStyle = ModalTransitionStyle::crossDissolve;
