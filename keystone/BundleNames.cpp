@@ -8,6 +8,8 @@
 #include "keystone/LaunchView.h"
 #include "keystone/MenuButton.h"
 #include "keystone/NotificationV2.h"
+#include "keystone/SettingsAboutView.h"
+#include "keystone/SettingsSupportView.h"
 #include "keystone/SkinPictures.h"
 #include "keystone/SupportAlert.h"
 #include "keystone/ThemeI18n.h"
@@ -49,6 +51,8 @@ BundleNames frameworkBundleNames() {
     }
     names.add(NotificationV2::bundleNames());
     names.add(SupportAlert::bundleNames());
+    names.add(SettingsSupportView::bundleNames());
+    names.frameworkPictures.emplace_back(SettingsAboutView::kLogoPictureName);
     return names;
 }
 

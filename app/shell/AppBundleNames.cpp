@@ -5,6 +5,7 @@
 #include "app/keypad/KeypadView.h"
 #include "app/keypad/ReadoutTypography.h"
 #include "app/shell/LaunchSequenceView.h"
+#include "app/shell/SettingsContentView.h"
 #include "app/shell/Tutorial.h"
 
 namespace calc {
@@ -17,6 +18,9 @@ keystone::BundleNames appBundleNames() {
     for (const char* key : LaunchSequenceView::kStringKeys)
         names.appStrings.emplace_back(key);
     names.appStrings.emplace_back(Tutorial::kMessageKey);
+    for (const char* key : SettingsContentView::kStringKeys)
+        names.appStrings.emplace_back(key);
+    names.appPictures.emplace_back(SettingsContentView::kSoundIconName);
 
     // The keypad shows the period or the comma key, as the locale separates decimals.
     for (std::string_view separator : {".", ","}) {

@@ -43,7 +43,7 @@ void SettingsContentView::build() {
             if (self->onThemeSelected) self->onThemeSelected(id);
         });
 
-    soundRow_ = keystone::SettingsToggleRow::make(keystone::appPicture("menu-icon-sound"),
+    soundRow_ = keystone::SettingsToggleRow::make(keystone::appPicture(kSoundIconName),
                                                   core::localized("Sound & Music"),
                                                   playSoundAndMusic_, ui::Color::white(), 0, true);
     soundRow_->onChanged = [weak](bool isOn) {

@@ -24,6 +24,11 @@ namespace calc {
 
 class SettingsContentView : public ui::View {
 public:
+    // The keys of the app's table the sheet shows, and its own picture.
+    static constexpr const char* kStringKeys[] = {"Skins",       "Settings", "Sound & Music",
+                                                  "Quick Guide", "Support",  "!Zestry Apps"};
+    static constexpr std::string_view kSoundIconName = "menu-icon-sound";
+
     // Each side of the column, inside the side safe areas.
     static constexpr double kSidePadding = 12;
     // Below the apps block and below the footer.

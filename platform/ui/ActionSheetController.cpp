@@ -193,6 +193,7 @@ void ActionSheetController::layout(View& root) {
         if (y > 0) {
             separators_[separator]->setFrame({0, y, width, kSeparatorHeight});
             separators_[separator]->setHidden(false);
+            y += kSeparatorHeight;
         } else {
             separators_[separator]->setHidden(true);
         }

@@ -73,7 +73,8 @@ void drawLumioNotice(Canvas& canvas) {
         canvas.fill(roundedBox({bulb.x, y}, {13.0 - i, 3}, 3), rgb(178, 184, 204));
     }
     canvas.fill(roundedBox({bulb.x, bulb.y + 69}, {6, 3}, 3), rgb(120, 126, 150));
-    canvas.fill(arc(bulb + Vec2{0, 6}, 9, kPi * 1.1, kPi * 1.9, 1.6), rgb(255, 255, 255, 0.8));
+    // A gloss on the glass, where the light from the upper left would catch it.
+    canvas.fill(arc(bulb, 24, kPi * 1.08, kPi * 1.42, 2.2), rgb(255, 255, 255, 0.75));
 }
 
 void drawBricksNotice(Canvas& canvas) {

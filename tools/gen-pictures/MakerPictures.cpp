@@ -102,19 +102,19 @@ void drawHourlyIcon(Canvas& canvas) {
 }
 
 Shape makerLogo() {
-    // A citrus slice: the rind, and eight wedges of flesh around the pith.
+    // A citrus slice: the rind, and seven wedges of flesh around the pith.
     const Vec2 c{kLogoSize / 2, kLogoSize / 2};
     const double rind = kLogoSize / 2 - 1;
     std::vector<Shape> parts{arc(c, rind - 1, 0, 2 * kPi, 1.5)};
-    const int wedges = 8;
+    const int wedges = 7;
     for (int i = 0; i < wedges; ++i) {
         const double a0 = (i + 0.5) * 2 * kPi / wedges - kPi / wedges;
         const double a1 = a0 + 2 * kPi / wedges;
         auto at = [&](double a, double r) { return c + Vec2{std::cos(a), std::sin(a)} * r; };
         parts.push_back(inflate(
-            polygon({at(a0 + 0.16, 5.2), at(a0 + 0.07, rind - 5), at((a0 + a1) / 2, rind - 4.2),
-                     at(a1 - 0.07, rind - 5), at(a1 - 0.16, 5.2)}),
-            0.8));
+            polygon({at(a0 + 0.42, 4.2), at(a0 + 0.17, rind - 6.5), at((a0 + a1) / 2, rind - 5.8),
+                     at(a1 - 0.17, rind - 6.5), at(a1 - 0.42, 4.2)}),
+            1.2));
     }
     return unite(parts);
 }

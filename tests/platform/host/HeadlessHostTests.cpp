@@ -341,12 +341,15 @@ TEST_F(HeadlessHostTest, StateWritesTheAppsDump) {
     std::ifstream file(folder / "state.json");
     auto state = nlohmann::json::parse(file, nullptr, false);
     ASSERT_FALSE(state.is_discarded());
-    // The app's own dump, with what the window shows added.
+    // The app's own dump, with what the window shows added, and what the run kept from the
+    // desktop: the addresses it would have opened and the clipboard.
     EXPECT_EQ(state, (nlohmann::json{{"events", 2},
                                      {"label", "Taps: 2"},
                                      {"presented", nlohmann::json::array()},
                                      {"elements", nlohmann::json::array()},
-                                     {"icon", nullptr}}));
+                                     {"icon", nullptr},
+                                     {"opened", nlohmann::json::array()},
+                                     {"pasteboard", nullptr}}));
 }
 
 TEST_F(HeadlessHostTest, StateWithBrokenTextIsStillWritten) {

@@ -58,7 +58,9 @@ TEST_F(ActionSheets, ActionsSitAtTheBottomWithCancelApart) {
     EXPECT_DOUBLE_EQ(cancel.maxY(), 844 - 34);
     EXPECT_DOUBLE_EQ(cancel.height(), ActionSheetController::kRowHeight);
     EXPECT_DOUBLE_EQ(cancel.minY() - copy.maxY(), ActionSheetController::kGroupSpacing);
-    EXPECT_DOUBLE_EQ(copy.minY(), browse.maxY());
+    // A hairline between the actions, not under them.
+    EXPECT_GT(copy.minY(), browse.maxY());
+    EXPECT_LT(copy.minY(), browse.maxY() + 2);
     EXPECT_LT(frameOf(*sheet->messageLabel()).maxY(), browse.minY());
     EXPECT_LT(frameOf(*sheet->titleLabel()).maxY(), frameOf(*sheet->messageLabel()).minY());
     for (const Rect& r : {browse, copy, cancel}) {

@@ -87,7 +87,7 @@ protected:
     nlohmann::json state(const std::string& name) {
         auto dump = nlohmann::json::parse(read((folder / name).string()), nullptr, false);
         if (dump.is_object()) {
-            for (const char* key : {"presented", "elements", "icon"})
+            for (const char* key : {"presented", "elements", "icon", "opened", "pasteboard"})
                 dump.erase(key);
         }
         return dump;
