@@ -76,15 +76,13 @@ std::vector<KeypadView::Key> KeypadView::layout(std::string_view decimalSeparato
     };
 }
 
-std::shared_ptr<KeypadView> KeypadView::make(ThemePtr theme, std::shared_ptr<Sounds> sounds,
-                                             const NumberFormat& format) {
-    auto view = std::shared_ptr<KeypadView>(new KeypadView(std::move(theme), std::move(sounds)));
+std::shared_ptr<KeypadView> KeypadView::make(ThemePtr theme, const NumberFormat& format) {
+    auto view = std::shared_ptr<KeypadView>(new KeypadView(std::move(theme)));
     view->build(format.display().decimalSeparator());
     return view;
 }
 
-KeypadView::KeypadView(ThemePtr theme, std::shared_ptr<Sounds> sounds)
-    : theme_(std::move(theme)), sounds_(std::move(sounds)) {}
+KeypadView::KeypadView(ThemePtr theme) : theme_(std::move(theme)) {}
 
 void KeypadView::build(std::string_view decimalSeparator) {
     std::weak_ptr<KeypadView> weak = weakAs<KeypadView>();
@@ -131,23 +129,8 @@ void KeypadView::buttonTapped(std::optional<int> digit, std::optional<Operator> 
 
 void KeypadView::buttonDown(std::optional<int> digit, std::optional<Operator> op,
                             std::optional<Action> action) {
-    if (!sounds_ || !Sounds::isSoundOn()) return;
-    PlayerGroupPtr group;
-    if (action) {
-        switch (*action) {
-            case Action::equals: group = sounds_->equalsDownGroup; break;
-            case Action::deleteBackward: group = sounds_->deleteDownGroup; break;
-            case Action::clear: group = sounds_->clearDownGroup; break;
-            case Action::negate:
-            case Action::decimalSeparator: group = sounds_->numberDownGroup; break;
-            case Action::closeGroup: return;
-        }
-    } else if (digit) {
-        group = sounds_->numberDownGroup;
-    } else if (op) {
-        group = sounds_->opDownGroup;
-    }
-    if (group) sounds_->play(group);
+    auto keepAlive = sharedAs<KeypadView>();
+    if (onKeyDown) onKeyDown(digit, op, action);
 }
 
 void KeypadView::layoutSubviews() {

@@ -3,9 +3,9 @@
 // The on-screen keypad: a grid of twenty ButtonViews (five rows of four) below the display,
 // each key's picture tinted with its element's colour from the theme, the decimal separator
 // key showing the locale's separator. It knows nothing about calculation: releases come out
-// through onTap (digits and operators) and onAction (the other keys), and a key going down
-// plays its family's down sound while the sound switch is on. Placing the keypad is its
-// owner's job (frameIn gives the main screen's rule); the grid inside is its own.
+// through onTap (digits and operators) and onAction (the other keys), and a key going down is
+// reported through onKeyDown (the owner plays its sound). Placing the keypad is its owner's job
+// (frameIn gives the main screen's rule); the grid inside is its own.
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,6 @@
 #include "app/engine/Operator.h"
 #include "app/keypad/ButtonView.h"
 #include "app/keypad/KeypadAction.h"
-#include "app/shell/Sounds.h"
 
 namespace calc {
 
@@ -47,7 +46,7 @@ public:
 
     // Builds the grid; every picture must be in the bundle (a missing one stops the program).
     // The separator key follows format's display locale.
-    static std::shared_ptr<KeypadView> make(ThemePtr theme, std::shared_ptr<Sounds> sounds,
+    static std::shared_ptr<KeypadView> make(ThemePtr theme,
                                             const NumberFormat& format = Format::shared());
 
     // The keypad's place in its container: centred, its bottom on a padding of 5 % of the
@@ -59,18 +58,21 @@ public:
     std::function<void(std::optional<int> digit, std::optional<Operator> op)> onTap;
     // An action key was released inside.
     std::function<void(Action action)> onAction;
+    // A key went down: exactly one of digit, op and action is set.
+    std::function<void(std::optional<int> digit, std::optional<Operator> op,
+                       std::optional<Action> action)>
+        onKeyDown;
 
     const ThemePtr& theme() const { return theme_; }
     int numberOfRows() const { return kNumberOfRows; }
     const std::shared_ptr<ButtonView>& btnEquals() const { return btnEquals_; }
-    const std::shared_ptr<Sounds>& sounds() const { return sounds_; }
     // In the order they were added: row by row, left to right.
     const std::vector<std::shared_ptr<ButtonView>>& buttons() const { return buttons_; }
 
     void layoutSubviews() override;
 
 private:
-    KeypadView(ThemePtr theme, std::shared_ptr<Sounds> sounds);
+    explicit KeypadView(ThemePtr theme);
     void build(std::string_view decimalSeparator);
     void buttonTapped(std::optional<int> digit, std::optional<Operator> op,
                       std::optional<Action> action);
@@ -78,7 +80,6 @@ private:
                     std::optional<Action> action);
 
     ThemePtr theme_;
-    std::shared_ptr<Sounds> sounds_;
     std::shared_ptr<ButtonView> btnEquals_;
     std::vector<std::shared_ptr<ButtonView>> buttons_;
 };

@@ -122,4 +122,28 @@ void Sounds::play(const PlayerGroupPtr& group, const std::optional<std::string>&
     });
 }
 
+PlayerGroupPtr Sounds::keyDownGroup(std::optional<int> digit, std::optional<Operator> op,
+                                    std::optional<KeypadAction> action) const {
+    if (action) {
+        switch (*action) {
+            case KeypadAction::equals: return equalsDownGroup;
+            case KeypadAction::deleteBackward: return deleteDownGroup;
+            case KeypadAction::clear: return clearDownGroup;
+            case KeypadAction::negate:
+            case KeypadAction::decimalSeparator: return numberDownGroup;
+            case KeypadAction::closeGroup: return nullptr;
+        }
+        return nullptr;
+    }
+    if (digit) return numberDownGroup;
+    if (op) return opDownGroup;
+    return nullptr;
+}
+
+void Sounds::playKeyDown(std::optional<int> digit, std::optional<Operator> op,
+                         std::optional<KeypadAction> action) {
+    if (!isSoundOn()) return;
+    if (auto group = keyDownGroup(digit, op, action)) play(group);
+}
+
 }  // namespace calc

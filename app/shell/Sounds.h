@@ -3,7 +3,7 @@
 // The app's sounds: one PlayerGroup per kind of sound, loaded once at start-up, played through
 // the current theme's audio node with a source picked at random and a volume that makes up for
 // the system's output volume. It also keeps the process-wide sound switch. Who plays which
-// group, and when, is left to the keypad, the main controller and the states; the audio node
+// group, and when, is left to the main controller and the states; the audio node
 // comes from the controller after each theme load.
 
 #include <cstdint>
@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/engine/Operator.h"
+#include "app/keypad/KeypadAction.h"
 #include "app/shell/PlayerGroup.h"
 #include "platform/scene/Node.h"
 
@@ -44,6 +46,13 @@ public:
 
     // All groups, in the order above.
     std::vector<PlayerGroupPtr> groups() const;
+
+    // The down sound of a keypad key by its family (none for a key without one), and playing
+    // it: the keypad reports the key, the sound is chosen here.
+    PlayerGroupPtr keyDownGroup(std::optional<int> digit, std::optional<Operator> op,
+                                std::optional<KeypadAction> action) const;
+    void playKeyDown(std::optional<int> digit, std::optional<Operator> op,
+                     std::optional<KeypadAction> action);
 
     // The process-wide sound switch (on at start). While it is off nothing plays.
     static bool isSoundOn();

@@ -310,7 +310,12 @@ void ViewController::rebuildKeypad() {
 
     paddingBottom_ = std::make_shared<ui::View>();
     mainView->insertSubviewAbove(paddingBottom_, primaryView_.get());
-    keypad_ = KeypadView::make(currentTheme_, sounds_);
+    keypad_ = KeypadView::make(currentTheme_);
+    keypad_->onKeyDown = [weakSounds = std::weak_ptr<Sounds>(sounds_)](
+                             std::optional<int> digit, std::optional<Operator> op,
+                             std::optional<KeypadAction> action) {
+        if (auto sounds = weakSounds.lock()) sounds->playKeyDown(digit, op, action);
+    };
     keypad_->setAlpha(0);
     mainView->insertSubviewAbove(keypad_, paddingBottom_.get());
 

@@ -26,7 +26,12 @@ void PreviewController::build() {
             return ReadoutView::make(calculator, false, theme);
         });
     view()->insertSubview(primaryView_, 0);
-    keypad_ = KeypadView::make(theme_, sounds_);
+    keypad_ = KeypadView::make(theme_);
+    keypad_->onKeyDown = [weakSounds = std::weak_ptr<Sounds>(sounds_)](
+                             std::optional<int> digit, std::optional<Operator> op,
+                             std::optional<KeypadAction> action) {
+        if (auto sounds = weakSounds.lock()) sounds->playKeyDown(digit, op, action);
+    };
     view()->addSubview(keypad_);
     primaryView_->setKeypadTopAnchor(keypad_);
 

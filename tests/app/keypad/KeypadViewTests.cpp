@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/keypad/KeypadView.h"
+#include "app/shell/Sounds.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/core/Bundle.h"
@@ -48,7 +49,12 @@ protected:
 
     std::shared_ptr<KeypadView> makeKeypad(const NumberFormat& format) {
         if (keypad_) keypad_->removeFromSuperview();
-        auto keypad = KeypadView::make(theme_, sounds_, format);
+        auto keypad = KeypadView::make(theme_, format);
+        // As the app wires it: the keypad reports the key, the sounds pick its down sound.
+        keypad->onKeyDown = [this](std::optional<int> digit, std::optional<Operator> op,
+                                   std::optional<Action> action) {
+            sounds_->playKeyDown(digit, op, action);
+        };
         keypad->setFrame(KeypadView::frameIn(window->bounds()));
         window->addSubview(keypad);
         keypad->onTap = [this](std::optional<int> digit, std::optional<Operator> op) {
@@ -290,7 +296,7 @@ TEST_F(KeypadDeathTest, MissingPictureStopsTheProgram) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     testsupport::TempFolder folder;
     core::ScopedMainBundle bundle(std::make_shared<const core::Bundle>(folder.path()));
-    EXPECT_DEATH(KeypadView::make(theme_, sounds_), "Missing picture button-clear");
+    EXPECT_DEATH(KeypadView::make(theme_), "Missing picture button-clear");
 }
 
 }  // namespace
