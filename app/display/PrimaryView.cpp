@@ -1,5 +1,6 @@
 #include "app/display/PrimaryView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -429,12 +430,24 @@ void PrimaryView::setKeypadTopAnchor(std::weak_ptr<ui::View> keypad) {
     setNeedsLayout();
 }
 
+void PrimaryView::setReadoutObstacle(const ui::Rect& obstacle) {
+    if (obstacle == readoutObstacle_) return;
+    readoutObstacle_ = obstacle;
+    setNeedsLayout();
+}
+
 void PrimaryView::layoutOverlays() {
     const ui::Rect b = bounds();
     const double top = b.minY() + readoutTopConstant();
     if (readout_) {
-        readout_->setFrame(ui::Rect(b.minX() + kReadoutInset, top,
-                                    std::max(0.0, b.width() - 2 * kReadoutInset), readoutHeight_));
+        const ui::Rect frame(b.minX() + kReadoutInset, top,
+                             std::max(0.0, b.width() - 2 * kReadoutInset), readoutHeight_);
+        readout_->setFrame(frame);
+        const ui::Rect covered = readoutObstacle_.intersection(frame);
+        readout_->setTrailingInset(
+            covered.isEmpty()
+                ? 0.0
+                : std::min(frame.maxX() - covered.minX() + kReadoutObstacleGap, frame.width()));
     }
     if (lblOutOfRange_) {
         const double labelTop = top + readoutHeight_;
