@@ -1,5 +1,6 @@
 #include "app/display/PrimaryView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -207,6 +208,7 @@ void PrimaryView::showOutOfRangeMessage(bool isNotFinite) {
     auto label = lblOutOfRange_;
     if (!label) return;
     label->setText(std::move(text));
+    setNeedsLayout();
     ui::View::animate(kOutOfRangeFadeIn, [label] { label->setAlpha(1); });
 }
 
@@ -409,6 +411,10 @@ void PrimaryView::makeOutOfRangeLabel() {
     label->setText(core::localized(outOfRangeKey(0)));
     label->setTextAlignment(ui::TextAlignment::center);
     label->setNumberOfLines(0);
+    // The condensed face's own lines nearly touch; later texts keep this paragraph.
+    ui::AttributedString spaced = label->attributedText();
+    spaced.paragraph.lineSpacing = kOutOfRangeLineSpacing;
+    label->setAttributedText(std::move(spaced));
     label->setAlpha(0);
     addSubview(label);
     lblOutOfRange_ = std::move(label);
@@ -429,12 +435,24 @@ void PrimaryView::setKeypadTopAnchor(std::weak_ptr<ui::View> keypad) {
     setNeedsLayout();
 }
 
+void PrimaryView::setReadoutObstacle(const ui::Rect& obstacle) {
+    if (obstacle == readoutObstacle_) return;
+    readoutObstacle_ = obstacle;
+    setNeedsLayout();
+}
+
 void PrimaryView::layoutOverlays() {
     const ui::Rect b = bounds();
     const double top = b.minY() + readoutTopConstant();
     if (readout_) {
-        readout_->setFrame(ui::Rect(b.minX() + kReadoutInset, top,
-                                    std::max(0.0, b.width() - 2 * kReadoutInset), readoutHeight_));
+        const ui::Rect frame(b.minX() + kReadoutInset, top,
+                             std::max(0.0, b.width() - 2 * kReadoutInset), readoutHeight_);
+        readout_->setFrame(frame);
+        const ui::Rect covered = readoutObstacle_.intersection(frame);
+        readout_->setTrailingInset(
+            covered.isEmpty()
+                ? 0.0
+                : std::min(frame.maxX() - covered.minX() + kReadoutObstacleGap, frame.width()));
     }
     if (lblOutOfRange_) {
         const double labelTop = top + readoutHeight_;
@@ -449,8 +467,11 @@ void PrimaryView::layoutOverlays() {
                 lblOutOfRange_->sizeThatFits({b.width(), std::numeric_limits<double>::infinity()});
             bottom = labelTop + fitting.height;
         }
+        // Inside side margins, on lines of about equal length.
+        const double width =
+            lblOutOfRange_->balancedWidth(std::max(0.0, b.width() - 2 * kOutOfRangeInset));
         lblOutOfRange_->setFrame(
-            ui::Rect(b.minX(), labelTop, b.width(), std::max(0.0, bottom - labelTop)));
+            ui::Rect(b.midX() - width / 2, labelTop, width, std::max(0.0, bottom - labelTop)));
     }
 }
 

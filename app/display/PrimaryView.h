@@ -36,11 +36,15 @@ public:
     static constexpr double kReadoutHeight = 50;
     static constexpr double kReadoutInset = 20;
     static constexpr double kMinimumReadoutTop = 24;
+    // Between the readout's line and a control over its band.
+    static constexpr double kReadoutObstacleGap = 4;
     // Fraction of the height where the stage's room for a row begins.
     static constexpr double kDisplayTopFraction = 0.15;
     // maxWidth = xRight - 0.8 × xLeft: 90 % of the visible width on a centred stage.
     static constexpr float kLeftWidthFactor = 0.8f;
     static constexpr double kOutOfRangeFontSize = 40;
+    static constexpr double kOutOfRangeInset = 28;
+    static constexpr double kOutOfRangeLineSpacing = 8;
     static constexpr const char* kOutOfRangeFontName = "NeumaticGothic-Bold";
     static constexpr double kOutOfRangeFadeIn = 0.4;
     static constexpr double kOutOfRangeFadeOut = 0.2;
@@ -74,6 +78,9 @@ public:
 
     // The keypad whose top edge the out-of-range message reaches down to.
     void setKeypadTopAnchor(std::weak_ptr<ui::View> keypad);
+    // A control over the readout's band (this view's coordinates; the menu button): the
+    // readout's line ends before it. An empty rectangle for none.
+    void setReadoutObstacle(const ui::Rect& obstacle);
 
     // Pops the character under a tap (the default state hands screen taps here).
     void handleTap(const ui::GestureRecognizer& tap);
@@ -153,6 +160,7 @@ private:
     bool isThemeShown_ = false;
     int outOfRangeMessageIndex_ = 0;
     std::weak_ptr<ui::View> keypadTopAnchor_;
+    ui::Rect readoutObstacle_;
     ThemePtr theme_;
     scene::NodePtr rotatingContent_;
     scene::NodePtr numberContainer_;

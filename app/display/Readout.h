@@ -39,6 +39,18 @@ public:
     virtual void reset() = 0;
     // The pulsing circle that invites a tap on the second-to-last item.
     virtual void setTapHint(bool shown) = 0;
+
+    // Room kept free at the tape's right end for a control drawn over it (the menu button): the
+    // line never runs under it, while a short line stays centred on the tape.
+    void setTrailingInset(double inset) {
+        if (inset == trailingInset_) return;
+        trailingInset_ = inset;
+        setNeedsLayout();
+    }
+    double trailingInset() const { return trailingInset_; }
+
+private:
+    double trailingInset_ = 0;
 };
 
 // Makes the readout of a new expression for the calculator and the shown theme.

@@ -197,11 +197,12 @@ void ReadoutView::subviewIntrinsicContentSizeDidChange(ui::View& /*subview*/) {
 
 void ReadoutView::layoutSubviews() {
     ui::Rect b = bounds();
-    // Centred while the line fits; a longer one keeps its right end on the right edge.
+    // Centred while the line fits; a longer one keeps its right end on the right edge, short of
+    // what stands over the tape's end.
     double width = std::max(0.0, stack_->intrinsicContentSize().width);
     stack_->setFrame(ui::LayoutRect(width, b.height())
                          .centerX(b.midX())
-                         .rightAtMost(b.maxX())
+                         .rightAtMost(b.maxX() - trailingInset())
                          .top(b.minY())
                          .rect());
     if (tapCircle_) {

@@ -7,6 +7,7 @@
 #include "keystone/AppInfo.h"
 #include "keystone/AppRating.h"
 #include "keystone/NotificationV2.h"
+#include "platform/core/Contrast.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -99,7 +100,15 @@ std::optional<StateTransition> DefaultState::longPressed(
     ui::Point location = gesture.location(primary.get());
     ui::Rect rect = primary->copyRect();
     if (!rect.contains(location) || !editMenuInteraction) return std::nullopt;
-    editMenuInteraction->presentEditMenu({rect.midX(), rect.midY()},
+    // A light callout over a dark stage and a dark one over a light stage: the readout's text
+    // colour tells which the theme is.
+    const ThemePtr& theme = primary->theme();
+    const bool isDarkStage =
+        theme && core::relativeLuminance(theme->colors().color("readoutText").light) > 0.5f;
+    editMenuInteraction->appearance =
+        isDarkStage ? ui::EditMenuAppearance::light : ui::EditMenuAppearance::dark;
+    // Above the number, pointing down at it.
+    editMenuInteraction->presentEditMenu({rect.midX(), rect.minY()},
                                          ui::EditMenuArrowDirection::down);
     return std::nullopt;
 }

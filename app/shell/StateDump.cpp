@@ -41,6 +41,13 @@ nlohmann::json camera(const PrimaryView& primaryView) {
     return {{"xAngleDegrees", degrees(angles.x)}, {"yAngleDegrees", degrees(angles.y)}};
 }
 
+nlohmann::json frameJson(const ui::Rect& frame) {
+    return {{"x", frame.minX()},
+            {"y", frame.minY()},
+            {"width", frame.width()},
+            {"height", frame.height()}};
+}
+
 // The model's bounds as drawn, projected through the stage's camera into window points.
 nlohmann::json screenFrame(const PrimaryView& primaryView, const scene::Node& model) {
     const scene::BoundingBox box = model.boundingBox();
@@ -60,12 +67,16 @@ nlohmann::json screenFrame(const PrimaryView& primaryView, const scene::Node& mo
         minY = std::min(minY, static_cast<double>(onScreen.y));
         maxY = std::max(maxY, static_cast<double>(onScreen.y));
     }
-    const ui::Rect frame =
-        primaryView.convert(ui::Rect(minX, minY, maxX - minX, maxY - minY), nullptr);
-    return {{"x", frame.minX()},
-            {"y", frame.minY()},
-            {"width", frame.width()},
-            {"height", frame.height()}};
+    return frameJson(primaryView.convert(ui::Rect(minX, minY, maxX - minX, maxY - minY), nullptr));
+}
+
+// The part of the readout's line that shows (the line cut to the tape), in window points.
+nlohmann::json readoutLineFrame(const PrimaryView& primaryView) {
+    const auto* tape = dynamic_cast<const ReadoutView*>(primaryView.readout().get());
+    if (!tape || !isReadoutVisible(primaryView)) return nullptr;
+    const ui::Rect line = tape->stack()->frame().intersection(tape->bounds());
+    if (line.isEmpty()) return nullptr;
+    return frameJson(tape->convert(line, nullptr));
 }
 
 nlohmann::json characters(const PrimaryView& primaryView, const Char3DSequence& row) {
@@ -109,6 +120,7 @@ std::string rowText(const PrimaryView& primaryView) {
 nlohmann::json stageState(const PrimaryView& primaryView) {
     nlohmann::json stage;
     stage["readoutVisible"] = isReadoutVisible(primaryView);
+    stage["readoutFrame"] = readoutLineFrame(primaryView);
     stage["camera"] = camera(primaryView);
     const PrimaryGroupPtr& group = primaryView.group();
     stage["maxWidth"] = group ? nlohmann::json(group->maxWidth()) : nlohmann::json(nullptr);

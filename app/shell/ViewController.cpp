@@ -348,6 +348,7 @@ void ViewController::replaceMenuButton() {
     auto item = ui::BarButtonItem::withCustomView(menuButton_);
     item->hidesSharedBackground = true;
     navigationItem().setRightBarButtonItem(item);
+    layoutMainView();
 }
 
 void ViewController::attachSounds() {
@@ -375,7 +376,17 @@ void ViewController::layoutMainView() {
     auto fill = [&b](ui::View& view) {
         if (view.frame() != b) view.setFrame(b);
     };
-    if (primaryView_) fill(*primaryView_);
+    if (primaryView_) {
+        fill(*primaryView_);
+        // The menu button stands over the readout's right end, in the navigation bar.
+        ui::View* bar = menuButton_ ? menuButton_->superview() : nullptr;
+        if (bar && mainView->window() && bar->window() == mainView->window()) {
+            // The bar places its items in its own layout, which may come after this one.
+            bar->layoutIfNeeded();
+            primaryView_->setReadoutObstacle(
+                menuButton_->convert(menuButton_->bounds(), primaryView_.get()));
+        }
+    }
     if (launchView_ && launchView_->superview() == mainView) fill(*launchView_);
     std::erase_if(overlays_, [mainView](const std::shared_ptr<ui::View>& overlay) {
         return overlay->superview() != mainView;
@@ -431,6 +442,8 @@ void ViewController::installGestures() {
 
 bool ViewController::gestureRecognizerShouldRecognizeSimultaneously(
     ui::GestureRecognizer& recognizer, ui::GestureRecognizer& other) {
+    // A long press is no tap: once it is recognised, the tap under the same finger fails.
+    if (dynamic_cast<ui::LongPressGestureRecognizer*>(&other) != nullptr) return false;
     return recognizer.view() == other.view() &&
            dynamic_cast<ui::TapGestureRecognizer*>(&recognizer) != nullptr;
 }

@@ -49,6 +49,8 @@ void DrawList::build(const scene::Node& root, double time, const glm::mat4& view
     drawnBounds = {};
     nearestDepth = std::numeric_limits<float>::max();
     farthestDepth = 0.0f;
+    float lookNearest = std::numeric_limits<float>::max();
+    float lookFarthest = 0.0f;
     shadowLight = -1;
 
     root.visitPresentation(
@@ -101,6 +103,11 @@ void DrawList::build(const scene::Node& root, double time, const glm::mat4& view
                     drawnBounds.extend(bounds);
                     bool casts = node.castsShadow();
                     if (casts) casterBounds.extend(bounds);
+                    const auto& materials = geometry.materials();
+                    const bool hasDepthLook = std::any_of(
+                        materials.begin(), materials.end(), [](const scene::MaterialPtr& m) {
+                            return m && m->look() == scene::MaterialLook::depthColor;
+                        });
                     // View distances of the box corners, for the depth look's range.
                     for (int corner = 0; corner < 8; ++corner) {
                         glm::vec3 c{(corner & 1) ? bounds.max.x : bounds.min.x,
@@ -109,8 +116,11 @@ void DrawList::build(const scene::Node& root, double time, const glm::mat4& view
                         float d = -(view * glm::vec4(c, 1.0f)).z;
                         nearestDepth = std::min(nearestDepth, d);
                         farthestDepth = std::max(farthestDepth, d);
+                        if (hasDepthLook) {
+                            lookNearest = std::min(lookNearest, d);
+                            lookFarthest = std::max(lookFarthest, d);
+                        }
                     }
-                    const auto& materials = geometry.materials();
                     for (std::size_t e = 0; e < elements.size(); ++e) {
                         if (elements[e].indexCount() == 0) continue;
                         DrawItem item;
@@ -134,6 +144,10 @@ void DrawList::build(const scene::Node& root, double time, const glm::mat4& view
             return true;
         });
     if (items.empty()) nearestDepth = farthestDepth = 0.0f;
+    if (lookFarthest > 0.0f) {
+        nearestDepth = lookNearest;
+        farthestDepth = lookFarthest;
+    }
 }
 
 void DrawList::addHeadlight(const glm::mat4& inverseView) {

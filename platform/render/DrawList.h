@@ -67,7 +67,10 @@ public:
     // World bounds of what casts shadows and of everything drawn.
     scene::BoundingBox casterBounds;
     scene::BoundingBox drawnBounds;
-    // Nearest and farthest view distances of the drawn bounds (0 when nothing is drawn).
+    // Nearest and farthest view distances of the bounds the depth look spans: those of the
+    // geometry drawn with that look, so that its shades spread over those surfaces alone and not
+    // over a floor many times as deep; of everything drawn when nothing has the look (0 when
+    // nothing is drawn).
     float nearestDepth = 0.0f;
     float farthestDepth = 0.0f;
     // Index into `lights` of the one light that casts the shadow, or -1.

@@ -1,6 +1,7 @@
 #include "platform/ui/EditMenuInteraction.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/StackView.h"
@@ -10,10 +11,10 @@
 namespace ui {
 namespace {
 
-constexpr double kItemPadding = 14;
+constexpr double kItemPadding = 16;
 constexpr double kScreenMargin = 8;
-constexpr double kCornerRadius = 8;
-constexpr double kTitleSize = 15;
+constexpr double kCornerRadius = 10;
+constexpr double kTitleSize = 16;
 
 }  // namespace
 
@@ -58,29 +59,35 @@ bool EditMenuInteraction::presentEditMenu(Point point, EditMenuArrowDirection ar
     }
     if (actions_.empty()) return false;
 
+    const bool isLight = appearance == EditMenuAppearance::light;
+    const Color barColor = isLight ? Color::gray(0.97f) : Color::gray(0.13f);
+    const Color titleColor = isLight ? Color::gray(0.08f) : Color::white();
     auto stack = std::make_shared<StackView>();
     stack->setAxis(Axis::horizontal);
     stack->setAlignment(StackAlignment::fill);
     std::weak_ptr<EditMenuInteraction> weak = weak_from_this();
     for (EditAction action : actions_) {
         auto button = std::make_shared<Button>();
-        button->setTitle(titleForAction ? titleForAction(action) : defaultTitle(action));
+        const std::string title = titleForAction ? titleForAction(action) : defaultTitle(action);
+        button->setTitle(title);
+        button->accessibilityLabel = title;
         button->titleLabel()->setFont(Font::system(kTitleSize));
-        button->setTitleColor(Color::white());
-        button->setTitleColor(Color::gray(0.6f), control_state::kHighlighted);
+        button->setTitleColor(titleColor);
+        button->setTitleColor(Color::gray(0.5f), control_state::kHighlighted);
         button->contentEdgeInsets = {0, kItemPadding, 0, kItemPadding};
         button->addAction(ControlEvent::touchUpInside, [weak, action](Control&, const Touch*) {
             if (auto self = weak.lock()) self->performMenuAction(action);
         });
         stack->addArrangedSubview(button);
     }
-    auto menu = std::make_shared<View>();
-    menu->setBackgroundColor(Color::gray(0.17f, 0.96f));
-    menu->setCornerRadius(kCornerRadius);
-    menu->setClipsToBounds(true);
-    menu->addSubview(stack);
+    auto bar = std::make_shared<View>();
+    bar->setBackgroundColor(barColor);
+    bar->setCornerRadius(kCornerRadius);
+    bar->setClipsToBounds(true);
+    bar->addSubview(stack);
 
-    Size size{stack->intrinsicContentSize().width, kMenuHeight};
+    // The callout: the bar and its arrow, a square turned on its corner half hidden behind it.
+    Size size{stack->intrinsicContentSize().width, kMenuHeight + kArrowLength};
     Point anchor = view->convert(point, nullptr);
     Rect screen = window->bounds().insetBy(window->safeAreaInsets());
     double x = std::clamp(
@@ -90,10 +97,23 @@ bool EditMenuInteraction::presentEditMenu(Point point, EditMenuArrowDirection ar
     double below = anchor.y + kArrowGap;
     bool fitsAbove = above >= screen.minY();
     bool fitsBelow = below + size.height <= screen.maxY();
-    double y = arrow == EditMenuArrowDirection::down ? (fitsAbove || !fitsBelow ? above : below)
-                                                     : (fitsBelow || !fitsAbove ? below : above);
-    menu->setFrame({x, y, size.width, size.height});
-    stack->setFrame(menu->bounds());
+    bool isAbove = arrow == EditMenuArrowDirection::down ? fitsAbove || !fitsBelow
+                                                         : !(fitsBelow || !fitsAbove);
+    auto menu = std::make_shared<View>();
+    menu->setFrame({x, isAbove ? above : below, size.width, size.height});
+    const double barTop = isAbove ? 0 : kArrowLength;
+    bar->setFrame({0, barTop, size.width, kMenuHeight});
+    stack->setFrame(bar->bounds());
+    auto pointer = std::make_shared<View>();
+    pointer->setBackgroundColor(barColor);
+    const double side = kArrowLength * std::numbers::sqrt2;
+    pointer->setBounds({0, 0, side, side});
+    const double inset = kCornerRadius + kArrowLength;
+    pointer->setCenter({std::clamp(anchor.x - x, inset, std::max(inset, size.width - inset)),
+                        isAbove ? kMenuHeight : kArrowLength});
+    pointer->setTransform(AffineTransform::rotation(std::numbers::pi / 4));
+    menu->addSubview(pointer);
+    menu->addSubview(bar);
     menu->layoutIfNeeded();
     menu_ = menu;
     window->setTransientOverlay(menu, [weak, menu] {

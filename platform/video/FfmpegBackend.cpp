@@ -169,9 +169,11 @@ bool nextFrame(void* handle, RawFrame& decoded) {
 
     const int width = frame->width;
     const int height = frame->height;
+    // Accurate rounding keeps swscale off its fast YUV-to-RGB path, which converts rows in
+    // blocks and leaves the last columns of a width like 390 black.
     impl.scaler.reset(sws_getCachedContext(
         impl.scaler.release(), width, height, static_cast<AVPixelFormat>(frame->format), width,
-        height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        height, AV_PIX_FMT_RGBA, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
     if (!impl.scaler) {
         av_frame_unref(frame);
         return false;

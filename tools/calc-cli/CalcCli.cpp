@@ -15,6 +15,7 @@ extern const CliCommand kStateCommand;
 extern const CliCommand kThemeCommand;
 extern const CliCommand kRenderCommand;
 extern const CliCommand kThemePictureCommand;
+extern const CliCommand kThemeContrastCommand;
 extern const CliCommand kMontageCommand;
 extern const CliCommand kBundleCheckCommand;
 
@@ -31,6 +32,7 @@ const CliCommand* const kCommands[] = {
     &kThemeCommand,
     &kRenderCommand,
     &kThemePictureCommand,
+    &kThemeContrastCommand,
     &kMontageCommand,
     &kBundleCheckCommand,
 };

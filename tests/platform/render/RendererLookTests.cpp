@@ -218,6 +218,25 @@ TEST_F(RendererLookTest, DepthColoringIsBrighterNearThanFar) {
     EXPECT_GT(farPixel.a, 250) << "the far plane is drawn, only darker";
 }
 
+// A stage's floor reaches far behind the characters; the depth look's shades spread over the
+// surfaces that wear it, not over the floor's depth, or every character turns one grey.
+TEST_F(RendererLookTest, DepthColoringSpansOnlyTheSurfacesWithTheLook) {
+    auto scene = scene::Scene::make();
+    scene->background()->color = {0, 0, 0, 1};
+    auto material = diffuseMaterial({1, 1, 1});
+    material->setLook(scene::MaterialLook::depthColor);
+    scene->rootNode()->addChildNode(geometryNode(makeQuad(1.5f, 1.5f, material), {-1, 0, 0}));
+    scene->rootNode()->addChildNode(geometryNode(makeQuad(1.5f, 1.5f, material), {1, 0, -1}));
+    scene->rootNode()->addChildNode(
+        geometryNode(makeQuad(200, 200, diffuseMaterial({0.2f, 0.2f, 0.2f})), {0, 0, -80}));
+    auto camera = perspectiveCamera({0, 0, 5}, {0, 0, -1}, 50);
+    auto image = render(*scene, *camera);
+    Rgba nearPixel = pixel(image, 18, 32);
+    Rgba farPixel = pixel(image, 44, 32);
+    EXPECT_GT(nearPixel.luminance(), farPixel.luminance() + 100)
+        << "near " << nearPixel << " far " << farPixel;
+}
+
 TEST_F(RendererLookTest, NormalColoringShowsTheNormal) {
     auto scene = scene::Scene::make();
     auto material = diffuseMaterial({1, 1, 1});

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/core/Contrast.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EditMenuInteraction.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 
@@ -68,6 +70,51 @@ TEST_F(EditMenu, NearTheTopItGoesBelowTheAnchorAndWithoutCommandsItDoesNotShow) 
     auto plain = addView(Rect(0, 0, 10, 10));
     auto nothing = std::make_shared<EditMenuInteraction>(plain->weakAs<View>());
     EXPECT_FALSE(nothing->presentEditMenu({5, 5}));
+}
+
+// The callout's arrow points at the anchor from whichever side the bar went, and the titles
+// stand out from the bar in either appearance.
+TEST_F(EditMenu, TheArrowPointsAtTheAnchorAndTheTitlesStandOut) {
+    struct Case {
+        Point anchor;  // in the stage
+        EditMenuAppearance appearance;
+        bool isAbove;
+    };
+    const Case cases[] = {
+        {{195, 200}, EditMenuAppearance::dark, true},
+        {{120, 200}, EditMenuAppearance::light, true},
+        {{100, -90}, EditMenuAppearance::light, false},  // no room above: below, pointing up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor.x);
+        menu->appearance = c.appearance;
+        ASSERT_TRUE(menu->presentEditMenu(c.anchor));
+        View* callout = menu->menuView();
+        ASSERT_EQ(callout->subviews().size(), 2u);
+        View* arrow = callout->subviews()[0].get();
+        View* bar = callout->subviews()[1].get();
+        const Point target = stage->convert(c.anchor, nullptr);
+        const Point tip = callout->convert(
+            {arrow->center().x,
+             arrow->center().y + (c.isAbove ? 1 : -1) * EditMenuInteraction::kArrowLength},
+            nullptr);
+        EXPECT_NEAR(tip.x, target.x, 1e-9);
+        EXPECT_NEAR(tip.y, target.y + (c.isAbove ? -1 : 1) * EditMenuInteraction::kArrowGap, 1e-9);
+        EXPECT_EQ(arrow->backgroundColor(), bar->backgroundColor());
+        // The arrow's hidden half lies behind the bar.
+        const Rect barFrame = bar->frame();
+        EXPECT_NEAR(arrow->center().y, c.isAbove ? barFrame.maxY() : barFrame.minY(), 1e-9);
+
+        auto* button = dynamic_cast<Button*>(bar->subviews()[0]->subviews()[0].get());
+        ASSERT_NE(button, nullptr);
+        const Color title = button->titleColor(control_state::kNormal).value_or(Color::clear());
+        const Color back = bar->backgroundColor();
+        EXPECT_GE(core::contrastRatio({title.r, title.g, title.b, 1}, {back.r, back.g, back.b, 1}),
+                  7.0f);
+        const bool isLightBar = core::relativeLuminance({back.r, back.g, back.b, 1}) > 0.5f;
+        EXPECT_EQ(isLightBar, c.appearance == EditMenuAppearance::light);
+        menu->dismissMenu();
+    }
 }
 
 TEST_F(EditMenu, LongPressOpensItAsTheMainScreenDoes) {

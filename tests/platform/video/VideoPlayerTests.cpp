@@ -158,6 +158,27 @@ TEST(VideoPlayerFiles, UnreadableFilesGiveNoPlayerAndALoggedError) {
     }
 }
 
+// The intro's width is no multiple of the converters' row blocks (390 = 384 + 6): every column
+// keeps its picture, the last ones too.
+TEST(VideoDecoderTest, EveryColumnOfAnOddWidthIsConverted) {
+    std::string error;
+    auto decoder = VideoDecoder::open(CALC_WHITE_VIDEO_FIXTURE, &error);
+    ASSERT_TRUE(decoder) << error;
+    ASSERT_EQ(decoder->width(), 390);
+    auto frame = decoder->next();
+    ASSERT_TRUE(frame && frame->image);
+    const ui::Image& image = *frame->image;
+    ASSERT_EQ(image.pixelWidth(), 390);
+    const auto& rgba = image.rgba();
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            const std::size_t at =
+                (std::size_t(y) * std::size_t(image.pixelWidth()) + std::size_t(x)) * 4;
+            ASSERT_GT(rgba[at], 240) << "column " << x << " of row " << y;
+        }
+    }
+}
+
 TEST(VideoDecoderTest, FixtureSoundTrackDecodesToPcm) {
     std::string error;
     auto sound = VideoDecoder::decodeAudio(kFixture, &error);

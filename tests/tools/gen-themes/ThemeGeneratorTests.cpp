@@ -131,9 +131,9 @@ TEST_F(BrokenSources, EachMistakeIsNamedWithItsFile) {
          "graphite-colors.json: element \"negate\" has no \"light\" colour"},
         {"unknown colour name", "tuffet",
          [&] {
-             edit(file("tuffet", "tuffet-colors.json"), "light: \"mauve\"", "light: \"mauvve\"");
+             edit(file("tuffet", "tuffet-colors.json"), "light: \"lilac\"", "light: \"lilacc\"");
          },
-         "tuffet-colors.json: element \"clear\" (light) names \"mauvve\""},
+         "tuffet-colors.json: element \"clear\" (light) names \"lilacc\""},
         {"name with a leading space", "graphite",
          [&] {
              edit(file("graphite", "graphite-colors.json"), "light: \"chalk, a:0.85\"",
@@ -197,7 +197,7 @@ TEST_F(BrokenSources, EachMistakeIsNamedWithItsFile) {
          [&] { edit(file("graphite", "recipe.json5"), "depth: 2.4", "dpeth: 2.4"); },
          "graphite/recipe.json5: characters.dpeth: unknown key"},
         {"recipe value of the wrong kind", "karat",
-         [&] { edit(file("karat", "recipe.json5"), "metallic: 0.85", "metallic: \"very\""); },
+         [&] { edit(file("karat", "recipe.json5"), "metallic: 0.45", "metallic: \"very\""); },
          "karat/recipe.json5: characters.materials[0].metallic: expected a number"},
         {"missing font", "graphite",
          [&] {
