@@ -8,8 +8,10 @@
 
 namespace ui {
 
-struct AnimationOptions {
-    AnimationCurve curve = AnimationCurve::easeInOut;
+// The same fields for every kind of animation; only the curve's default differs.
+template <AnimationCurve DefaultCurve>
+struct BasicAnimationOptions {
+    AnimationCurve curve = DefaultCurve;
     // Start from what is on screen and replace running animations of the same properties
     // (their completions get false). Without it, the new animation is added on top of running
     // ones, so the motion stays continuous and the earlier completions still get true.
@@ -21,13 +23,8 @@ struct AnimationOptions {
     bool autoreverse = false;
 };
 
-struct KeyframeAnimationOptions {
-    // The curve over the whole key-frame animation.
-    AnimationCurve curve = AnimationCurve::linear;
-    bool beginFromCurrentState = false;
-    bool allowUserInteraction = false;
-    bool repeat = false;
-    bool autoreverse = false;
-};
+using AnimationOptions = BasicAnimationOptions<AnimationCurve::easeInOut>;
+// The curve runs over the whole key-frame animation.
+using KeyframeAnimationOptions = BasicAnimationOptions<AnimationCurve::linear>;
 
 }  // namespace ui

@@ -44,16 +44,23 @@ std::vector<std::string> Image::candidateFiles(std::string_view name, double sca
 }
 
 std::shared_ptr<const Image> Image::named(std::string_view name, double scale) {
-    static std::map<std::tuple<std::string, int>, std::weak_ptr<const Image>> cache;
-    auto key = std::make_tuple(std::string(name), static_cast<int>(std::lround(scale)));
+    return load("", name, scale, [](const std::string& file) { return readResource(file); });
+}
+
+std::shared_ptr<const Image> Image::load(std::string_view folder, std::string_view name,
+                                         double scale, const FileReader& read) {
+    using Key = std::tuple<std::string, std::string, long>;
+    static std::map<Key, std::weak_ptr<const Image>> cache;
+    Key key{std::string(folder), std::string(name), std::lround(scale)};
     if (auto it = cache.find(key); it != cache.end()) {
         if (auto image = it->second.lock()) return image;
     }
     for (const std::string& file : candidateFiles(name, scale)) {
-        auto bytes = readResource(file);
+        auto bytes = read(file);
         if (!bytes) continue;
         double fileScale = 1;
-        if (auto at = file.rfind('@'); at != std::string::npos) fileScale = file[at + 1] - '0';
+        if (auto at = file.rfind('@'); at != std::string::npos && at + 1 < file.size())
+            fileScale = file[at + 1] - '0';
         auto image = decode(*bytes, fileScale, std::string(name));
         if (!image) {
             core::defaultLog().error("Picture %{public}@ cannot be decoded", file);

@@ -7,7 +7,9 @@
 // withRenderingMode() and resizable() share the pixels (and the renderer's texture).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +25,14 @@ class Image {
 public:
     // The bundle picture `name` for a screen of `scale`; null (logged) when there is none.
     static std::shared_ptr<const Image> named(std::string_view name, double scale);
+    // The bytes of one file of a picture folder, or nothing when it is not there.
+    using FileReader =
+        std::function<std::optional<std::vector<std::uint8_t>>(const std::string& file)>;
+    // The picture `name` for a screen of `scale` from the folder that read reaches: the best of
+    // candidateFiles() that decodes, kept while in use under (folder, name, scale); null (logged)
+    // when there is none. folder only tells folders apart.
+    static std::shared_ptr<const Image> load(std::string_view folder, std::string_view name,
+                                             double scale, const FileReader& read);
     // PNG or JPEG bytes; null when they cannot be decoded.
     static std::shared_ptr<const Image> decode(std::span<const std::uint8_t> bytes, double scale,
                                                std::string name = {});

@@ -217,14 +217,18 @@ void View::willChange(AnimatableProperty property) {
     }
 }
 
-void View::animate(double duration, double delay, const AnimationOptions& options,
+namespace {
+
+// Records what `animations` changes under a context of `kind` and commits it as animations.
+template <typename Options>
+void runAnimations(AnimationContext::Kind kind, double duration, double delay,
+                   TimingFunction timing, const Options& options,
                    const std::function<void()>& animations, std::function<void(bool)> completion) {
     AnimationContext context;
-    context.kind =
-        duration > 0 ? AnimationContext::Kind::animate : AnimationContext::Kind::disabled;
+    context.kind = duration > 0 ? kind : AnimationContext::Kind::disabled;
     context.duration = duration;
     context.delay = std::max(delay, 0.0);
-    context.timing = TimingFunction::curve(options.curve);
+    context.timing = std::move(timing);
     context.beginFromCurrentState = options.beginFromCurrentState;
     context.allowUserInteraction = options.allowUserInteraction;
     context.repeat = options.repeat;
@@ -234,6 +238,14 @@ void View::animate(double duration, double delay, const AnimationOptions& option
         if (animations) animations();
     }
     AnimationCommit::commit(context, std::move(completion));
+}
+
+}  // namespace
+
+void View::animate(double duration, double delay, const AnimationOptions& options,
+                   const std::function<void()>& animations, std::function<void(bool)> completion) {
+    runAnimations(AnimationContext::Kind::animate, duration, delay,
+                  TimingFunction::curve(options.curve), options, animations, std::move(completion));
 }
 
 void View::animate(double duration, const std::function<void()>& animations,
@@ -244,42 +256,17 @@ void View::animate(double duration, const std::function<void()>& animations,
 void View::animateSpring(double duration, double delay, double dampingRatio, double initialVelocity,
                          const AnimationOptions& options, const std::function<void()>& animations,
                          std::function<void(bool)> completion) {
-    AnimationContext context;
-    context.kind =
-        duration > 0 ? AnimationContext::Kind::animate : AnimationContext::Kind::disabled;
-    context.duration = duration;
-    context.delay = std::max(delay, 0.0);
-    context.timing =
-        TimingFunction::spring(springForDuration(duration, dampingRatio, initialVelocity));
-    context.beginFromCurrentState = options.beginFromCurrentState;
-    context.allowUserInteraction = options.allowUserInteraction;
-    context.repeat = options.repeat;
-    context.autoreverse = options.autoreverse;
-    {
-        ContextScope scope(context);
-        if (animations) animations();
-    }
-    AnimationCommit::commit(context, std::move(completion));
+    runAnimations(
+        AnimationContext::Kind::animate, duration, delay,
+        TimingFunction::spring(springForDuration(duration, dampingRatio, initialVelocity)), options,
+        animations, std::move(completion));
 }
 
 void View::animateKeyframes(double duration, double delay, const KeyframeAnimationOptions& options,
                             const std::function<void()>& animations,
                             std::function<void(bool)> completion) {
-    AnimationContext context;
-    context.kind =
-        duration > 0 ? AnimationContext::Kind::keyframes : AnimationContext::Kind::disabled;
-    context.duration = duration;
-    context.delay = std::max(delay, 0.0);
-    context.timing = TimingFunction::curve(options.curve);
-    context.beginFromCurrentState = options.beginFromCurrentState;
-    context.allowUserInteraction = options.allowUserInteraction;
-    context.repeat = options.repeat;
-    context.autoreverse = options.autoreverse;
-    {
-        ContextScope scope(context);
-        if (animations) animations();
-    }
-    AnimationCommit::commit(context, std::move(completion));
+    runAnimations(AnimationContext::Kind::keyframes, duration, delay,
+                  TimingFunction::curve(options.curve), options, animations, std::move(completion));
 }
 
 void View::addKeyframe(double relativeStart, double relativeDuration,

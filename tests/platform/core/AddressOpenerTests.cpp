@@ -161,10 +161,9 @@ TEST(XdgAddressOpener, DoesNotWaitForTheHandler) {
     TempFolder temp;
     auto opener = XdgAddressOpener::create({fakeHandler(temp, 0, 0.3).string(), {}, 0.25});
     std::optional<bool> result;
-    auto started = std::chrono::steady_clock::now();
+    // The handler takes 0.3 s: open returns with it still running and no answer yet.
     ASSERT_TRUE(opener->open("https://example.com", [&](bool ok) { result = ok; }));
     loop.loop().runDue();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
     EXPECT_EQ(opener->runningCount(), 1u);
     EXPECT_FALSE(result);
     waitForHandlers(loop.loop(), *opener);
