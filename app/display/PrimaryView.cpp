@@ -208,6 +208,7 @@ void PrimaryView::showOutOfRangeMessage(bool isNotFinite) {
     auto label = lblOutOfRange_;
     if (!label) return;
     label->setText(std::move(text));
+    setNeedsLayout();
     ui::View::animate(kOutOfRangeFadeIn, [label] { label->setAlpha(1); });
 }
 
@@ -410,6 +411,10 @@ void PrimaryView::makeOutOfRangeLabel() {
     label->setText(core::localized(outOfRangeKey(0)));
     label->setTextAlignment(ui::TextAlignment::center);
     label->setNumberOfLines(0);
+    // The condensed face's own lines nearly touch; later texts keep this paragraph.
+    ui::AttributedString spaced = label->attributedText();
+    spaced.paragraph.lineSpacing = kOutOfRangeLineSpacing;
+    label->setAttributedText(std::move(spaced));
     label->setAlpha(0);
     addSubview(label);
     lblOutOfRange_ = std::move(label);
@@ -462,8 +467,11 @@ void PrimaryView::layoutOverlays() {
                 lblOutOfRange_->sizeThatFits({b.width(), std::numeric_limits<double>::infinity()});
             bottom = labelTop + fitting.height;
         }
+        // Inside side margins, on lines of about equal length.
+        const double width =
+            lblOutOfRange_->balancedWidth(std::max(0.0, b.width() - 2 * kOutOfRangeInset));
         lblOutOfRange_->setFrame(
-            ui::Rect(b.minX(), labelTop, b.width(), std::max(0.0, bottom - labelTop)));
+            ui::Rect(b.midX() - width / 2, labelTop, width, std::max(0.0, bottom - labelTop)));
     }
 }
 

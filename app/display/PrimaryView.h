@@ -43,6 +43,8 @@ public:
     // maxWidth = xRight - 0.8 × xLeft: 90 % of the visible width on a centred stage.
     static constexpr float kLeftWidthFactor = 0.8f;
     static constexpr double kOutOfRangeFontSize = 40;
+    static constexpr double kOutOfRangeInset = 28;
+    static constexpr double kOutOfRangeLineSpacing = 8;
     static constexpr const char* kOutOfRangeFontName = "NeumaticGothic-Bold";
     static constexpr double kOutOfRangeFadeIn = 0.4;
     static constexpr double kOutOfRangeFadeOut = 0.2;

@@ -25,12 +25,12 @@ namespace {
 using Language = keystone::I18nUtils::SupportedLanguages;
 
 constexpr double kTextCenterOffset = 30;
-constexpr double kTextHeight = 490;
-constexpr double kTextHeightZhHans = 500;
-constexpr double kTapToGap = 20;
-constexpr double kTapToGapZhHans = 0;
-constexpr double kStartOverlap = 40;
-constexpr double kStartOverlapZhHans = 15;
+// Room kept on both sides of the intro text.
+constexpr double kTextMargin = 28;
+// The spinning demo number stands in the stage's row band; its lowest point is about this far
+// down the screen. "Tap to" and the text below it start under it.
+constexpr double kDemoNumberBottomFraction = 0.35;
+constexpr double kWordGap = 10;
 constexpr int kWordFontSize = 14;
 constexpr double kSkipBottom = 40;
 constexpr double kSkipMinWidth = 120;
@@ -94,6 +94,9 @@ std::shared_ptr<ui::Label> makeWordLabel(const char* key) {
     label->setTextAlignment(ui::TextAlignment::center);
     label->setNumberOfLines(0);
     label->setFont(keystone::DSType::jetBrainsMonoRegular(kWordFontSize));
+    // Small white type over a lit floor needs a dark edge to stay legible.
+    label->setShadowColor(ui::Color::black().withAlpha(0.7f));
+    label->setShadowOffset({0, 1});
     label->setAlpha(0);
     return label;
 }
@@ -148,35 +151,43 @@ void LaunchSequenceView::build() {
 
 void LaunchSequenceView::layoutSubviews() {
     const ui::Rect area = bounds();
-    const bool zhHans = keystone::I18nUtils::currentLanguage() == Language::zhHans;
     if (videoView_) videoView_->setFrame(area);
 
-    const double textHeight = zhHans ? kTextHeightZhHans : kTextHeight;
-    ui::Rect introFrame;
+    const double textWidth = std::max(0.0, area.width() - 2 * kTextMargin);
     const IntroTextStyle style = introTextStyle(keystone::I18nUtils::currentLanguage());
-    const double fit = introTextFit(style, area.width());
+    const double fit = introTextFit(style, textWidth);
     if (fit != introFit_) {
         introFit_ = fit;
         for (const auto& intro : introTexts_)
             intro->setAttributedText(introText(style, fit));
     }
+    // "Tap to", the text and "Start" read as one line of thought: stacked close together,
+    // centred a little below the middle, and all of it below the spinning number.
+    const ui::Size tapToSize = tapToLbl_->sizeThatFits({area.width(), area.height()});
+    const ui::Size startSize = startLbl_->sizeThatFits({area.width(), area.height()});
+    const double clearTop = area.minY() + area.height() * kDemoNumberBottomFraction;
+    // The text's lines are shorter than its letters: the first line's letters rise above the
+    // label by about half the difference.
+    const double rise =
+        std::max(0.0, (style.fontSize - style.maximumLineHeight) * std::min(fit, 1.0) / 2);
+    ui::Rect introFrame;
     for (const auto& intro : introTexts_) {
-        intro->setPreferredMaxLayoutWidth(area.width());
-        const double width =
-            std::min(area.width(), intro->sizeThatFits({area.width(), textHeight}).width);
-        introFrame = ui::Rect::centeredAt({area.midX(), area.midY() + kTextCenterOffset},
-                                          {width, textHeight});
+        intro->setPreferredMaxLayoutWidth(textWidth);
+        const ui::Size size = intro->sizeThatFits({textWidth, area.height()});
+        const double width = std::min(textWidth, size.width);
+        double top = area.midY() + kTextCenterOffset - size.height / 2;
+        top = std::max(top, clearTop + tapToSize.height + kWordGap + rise);
+        // Never so low that "Start" leaves the screen.
+        top = std::min(top, area.maxY() - kWordGap - startSize.height - kWordGap - size.height);
+        introFrame = ui::Rect(area.midX() - width / 2, top, width, size.height);
         intro->setFrame(introFrame);
     }
 
-    const ui::Size tapToSize = tapToLbl_->sizeThatFits({area.width(), area.height()});
-    const double tapToBottom = introFrame.minY() - (zhHans ? kTapToGapZhHans : kTapToGap);
-    tapToLbl_->setFrame({area.midX() - tapToSize.width / 2, tapToBottom - tapToSize.height,
-                         tapToSize.width, tapToSize.height});
-    const ui::Size startSize = startLbl_->sizeThatFits({area.width(), area.height()});
-    const double startTop = introFrame.maxY() - (zhHans ? kStartOverlapZhHans : kStartOverlap);
-    startLbl_->setFrame(
-        {area.midX() - startSize.width / 2, startTop, startSize.width, startSize.height});
+    tapToLbl_->setFrame({area.midX() - tapToSize.width / 2,
+                         introFrame.minY() - rise - kWordGap - tapToSize.height, tapToSize.width,
+                         tapToSize.height});
+    startLbl_->setFrame({area.midX() - startSize.width / 2, introFrame.maxY() + kWordGap,
+                         startSize.width, startSize.height});
 
     if (skipBtn_) {
         // As wide as its title with some room, and never narrower than a thumb.
@@ -217,6 +228,7 @@ void LaunchSequenceView::start() {
 
     skipBtn_ = keystone::CustomButton::make({});
     skipBtn_->setTitle(core::localized(kSkipKey));
+    skipBtn_->accessibilityLabel = "Skip";
     keystone::Styling::whiteButtonTitle(*skipBtn_);
     skipBtn_->onClick = [weak](keystone::CustomButton&) {
         if (auto self = weak.lock()) self->endVideo();

@@ -34,11 +34,12 @@ ui::View* TutorialMessage::hitTest(ui::Point /*point*/) {
 
 void TutorialMessage::layoutSubviews() {
     const ui::Rect area = bounds();
-    const double width = std::max(0.0, area.size.width - 2 * kSideInset);
+    // Lines of about equal length, not a word left alone on the last one.
+    const double width = label_->balancedWidth(std::max(0.0, area.size.width - 2 * kSideInset));
     label_->setPreferredMaxLayoutWidth(width);
     const double height = label_->sizeThatFits({width, 1e6}).height;
-    label_->setFrame({{area.origin.x + kSideInset, area.origin.y + kCenterFromTop - height / 2},
-                      {width, height}});
+    label_->setFrame(
+        {{area.midX() - width / 2, area.origin.y + kCenterFromTop - height / 2}, {width, height}});
 }
 
 }  // namespace calc

@@ -116,6 +116,22 @@ TextLayout Label::measure(double width) const {
     return layoutText(effectiveText(), options);
 }
 
+double Label::balancedWidth(double maxWidth) const {
+    const TextLayout widest = measure(maxWidth);
+    double narrow = 0;
+    double wide = std::min(maxWidth, std::ceil(widest.size.width));
+    // Halving to within half a point is enough for a width a view is laid out at.
+    while (wide - narrow > 0.5) {
+        const double middle = (narrow + wide) / 2;
+        // A word wider than the line is broken or truncated: that does not fit either.
+        const TextLayout layout = measure(middle);
+        const bool fits = layout.lines.size() <= widest.lines.size() && !layout.isTruncated &&
+                          layout.size.width <= middle;
+        (fits ? wide : narrow) = middle;
+    }
+    return wide;
+}
+
 Size Label::sizeThatFits(Size size) const {
     if (content_.empty()) return {0, 0};
     TextLayout layout = measure(size.width);

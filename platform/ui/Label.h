@@ -47,6 +47,10 @@ public:
 
     Size sizeThatFits(Size size) const override;
     Size intrinsicContentSize() const override;
+    // The narrowest width up to `maxWidth` at which the text takes no more lines than at
+    // `maxWidth`: wrapped there, its lines come out about equally long instead of leaving one
+    // word alone on the last.
+    double balancedWidth(double maxWidth) const;
     void drawContent(DisplayContext& context) const override;
 
     // The text as laid out in the current bounds, and where its box sits in them.

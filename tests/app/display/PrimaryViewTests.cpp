@@ -270,8 +270,12 @@ TEST_F(PrimaryViews, GroupFillsTheStageBelowTheReadout) {
     EXPECT_EQ(view->readout()->frame(), ui::Rect(20, 24, kViewWidth - 40, 50));
     EXPECT_TRUE(view->readout()->clipsToBounds());
     ASSERT_TRUE(view->outOfRangeLabel());
-    EXPECT_EQ(view->outOfRangeLabel()->frame().minY(), 74);
-    EXPECT_EQ(view->outOfRangeLabel()->frame().width(), kViewWidth);
+    const ui::Rect message = view->outOfRangeLabel()->frame();
+    EXPECT_EQ(message.minY(), 74);
+    EXPECT_NEAR(message.midX(), kViewWidth / 2, 1e-9);
+    EXPECT_GE(message.minX(), PrimaryView::kOutOfRangeInset) << "kept off the screen's edges";
+    EXPECT_EQ(view->outOfRangeLabel()->attributedText().paragraph.lineSpacing,
+              PrimaryView::kOutOfRangeLineSpacing);
     EXPECT_EQ(view->outOfRangeLabel()->alpha(), 0);
     EXPECT_EQ(view->outOfRangeLabel()->text(), "Out of range");
 }

@@ -129,7 +129,7 @@ TEST_F(Scenarios, OutOfRangeResultsShowTheirMessages) {
     }
     ASSERT_EQ(run(script, CALC_PROGRAM, kSmallScreenArgs), 0) << stderr_;
     EXPECT_EQ(dump("nan.json")["outOfRangeText"], "Not a number");
-    const char* expected[] = {"WHOA, THAT'S BIG", "TOO MANY DIGITS", "THAT WON'T FIT ON STAGE"};
+    const char* expected[] = {"WHOA, THAT’S BIG", "TOO MANY DIGITS", "THAT WON’T FIT ON STAGE"};
     for (int i = 0; i < 3; ++i) {
         auto big = dump("big" + std::to_string(i) + ".json");
         EXPECT_EQ(big["outOfRangeText"], expected[i]) << i;

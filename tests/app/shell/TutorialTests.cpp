@@ -147,10 +147,13 @@ TEST(TutorialMessageTest, BigOutlinedTextNearTheTopThatTakesNoTouches) {
     message->layoutIfNeeded();
 
     const auto& label = *message->label();
-    EXPECT_DOUBLE_EQ(label.frame().minX(), 29);
-    EXPECT_DOUBLE_EQ(label.frame().maxX(), 390 - 29);
+    // Centred, within the side insets, wrapped onto even lines.
+    EXPECT_NEAR(label.frame().midX(), 195, 1e-9);
+    EXPECT_GE(label.frame().minX(), 29);
     EXPECT_DOUBLE_EQ(label.frame().midY(), 210);
     EXPECT_GT(label.frame().height(), 36);  // wraps onto more than one line
+    // As narrow as it goes without another line, so the lines come out even.
+    EXPECT_GT(label.sizeThatFits({label.frame().width() - 2, 0}).height, label.frame().height());
     EXPECT_EQ(label.numberOfLines(), 0);
     EXPECT_EQ(label.textAlignment(), ui::TextAlignment::center);
 

@@ -213,6 +213,29 @@ TEST(LabelMeasuring, SizeThatFitsAndIntrinsicSize) {
     EXPECT_EQ(std::make_shared<Label>()->sizeThatFits({100, 100}), (Size{0, 0}));
 }
 
+// A hint that wraps as "Tap a number to fix / it" reads better as two even lines.
+TEST(LabelMeasuring, BalancedWidthEvensOutTheLinesWithoutAddingOne) {
+    Label label("Tap a number to fix it");
+    label.setFont(Font::namedOrSystem("NeumaticGothic-Bold", 36));
+    label.setNumberOfLines(0);
+    const double maxWidth = 332;
+    const double height = label.sizeThatFits({maxWidth, 0}).height;
+    const double balanced = label.balancedWidth(maxWidth);
+    EXPECT_LT(balanced, maxWidth);
+    EXPECT_EQ(label.sizeThatFits({balanced, 0}).height, height) << "no line more";
+    EXPECT_GT(label.sizeThatFits({balanced - 1, 0}).height, height) << "as narrow as it goes";
+
+    label.setFrame({0, 0, balanced, height});
+    const auto& lines = label.layoutInBounds().lines;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_GT(lines.back().width, lines.front().width * 0.4) << "no word alone on the last line";
+
+    // One line stays one line, at its own width.
+    Label single("Copy");
+    const double width = single.intrinsicContentSize().width;
+    EXPECT_NEAR(single.balancedWidth(300), width, 1.0);
+}
+
 TEST(GlyphAtlas, GlyphsAreRasterisedPerScaleAndStroke) {
     GlyphAtlas atlas;
     Font font = Font::namedOrSystem("NeumaticGothic-Bold", 48);
