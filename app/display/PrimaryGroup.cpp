@@ -80,6 +80,13 @@ void PrimaryGroup::discard() {
     });
 }
 
+float PrimaryGroup::standingY(float scale) const {
+    // Models stand centred on y = 0 with their baseline half their height below; a row shrunk
+    // to fit comes down by as much as its baseline rose, so it keeps standing on the stage.
+    const float scale0 = fittedScale(0);
+    return 0.5f * config_.maxModelHeight * (scale - scale0);
+}
+
 float PrimaryGroup::fittedScale(float width) const {
     float scale0 = config_.defaultScale * maxHeight_ / config_.maxModelHeight;
     // An empty row (or a stage without room) keeps scale0 instead of dividing by zero.
@@ -93,8 +100,9 @@ void PrimaryGroup::layoutSequence(float width, float offset, bool animated) {
     Char3DSequence& row = *charSequence_;
     const float scale = fittedScale(width);
     const float x = -0.5f * width * scale;
+    const float y = standingY(scale);
     if (!animated) {
-        row.setPosition({x, 0.0f, 0.0f});
+        row.setPosition({x, y, 0.0f});
         row.setScale(glm::vec3(scale));
         return;
     }
@@ -107,9 +115,16 @@ void PrimaryGroup::layoutSequence(float width, float offset, bool animated) {
     shift->to = x;
     shift->duration = shift->settlingDuration();
     row.addAnimation(shift, kShiftKey);
-    row.setPosition({x, 0.0f, 0.0f});
+    row.setPosition({x, y, 0.0f});
 
     const SpringParams& scaleSpring = config_.scaleSpring;
+    // The drop follows the scale with the same spring, so the row's foot stays on its line.
+    auto drop = keystone::AnimationUtils::springAnimation("position.y", scaleSpring.damping,
+                                                          scaleSpring.response, 0);
+    drop->from = shown.position.y;
+    drop->to = y;
+    drop->duration = drop->settlingDuration();
+    row.addAnimation(drop, kDropKey);
     auto grow = keystone::AnimationUtils::springAnimation("scale", scaleSpring.damping,
                                                           scaleSpring.response, 0);
     grow->from = shown.scale;

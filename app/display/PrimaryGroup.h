@@ -58,6 +58,7 @@ public:
     static constexpr const char* kSequenceOutKey = "sequenceOut";
     static constexpr const char* kShiftKey = "transX";
     static constexpr const char* kScaleKey = "scale";
+    static constexpr const char* kDropKey = "transY";
 
     static std::shared_ptr<PrimaryGroup> make(Setup setup);
 
@@ -75,6 +76,8 @@ public:
     // The scale a row of `width` gets: the stage's height over the tallest model, smaller when
     // the row would be wider than maxWidth.
     float fittedScale(float width) const;
+    // Where a row of `scale` stands so that its foot is where a full-size row's is.
+    float standingY(float scale) const;
     // Centres and scales the row for `width`: at once for a new row, with springs for a row
     // that changed (starting `offset` row units further right).
     void layoutSequence(float width, float offset, bool animated);

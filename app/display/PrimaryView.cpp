@@ -349,8 +349,10 @@ bool PrimaryView::makeGroup() {
     const float depth = projectPoint({0.0f, 0.0f, 0.0f}).z;
     const float xLeft = unprojectPoint({0.0f, 0.0f, depth}).x;
     const float xRight = unprojectPoint({width, 0.0f, depth}).x;
-    const float yTop =
-        unprojectPoint({0.0f, static_cast<float>(kDisplayTopFraction) * height, depth}).y;
+    // Below the readout also in a short window, with room for the row's depth in perspective.
+    const double roomTop =
+        std::max(kDisplayTopFraction * height, readoutTopConstant() + readoutHeight_ + kRowGap);
+    const float yTop = unprojectPoint({0.0f, static_cast<float>(roomTop), depth}).y;
     const float yBottom = unprojectPoint({0.0f, displayHeightPercentage_ * height, depth}).y;
 
     PrimaryGroup::Setup setup;
@@ -458,10 +460,17 @@ void PrimaryView::layoutOverlays() {
         const double labelTop = top + readoutHeight_;
         double bottom = labelTop;
         auto keypad = keypadTopAnchor_.lock();
-        if (keypad && keypad->superview()) {
-            // Anchors ignore transforms: the keypad's top edge from its centre and bounds.
-            ui::Point edge{keypad->center().x, keypad->center().y - keypad->bounds().height() / 2};
-            bottom = keypad->superview()->convert(edge, this).y;
+        // Anchors ignore transforms: the keypad's frame from its centre and bounds.
+        const ui::Rect place =
+            keypad && keypad->superview()
+                ? keypad->superview()->convert(
+                      ui::Rect::centeredAt(keypad->center(), keypad->bounds().size), this)
+                : ui::Rect();
+        if (!place.isEmpty() && place.minX() < b.maxX() && place.maxX() > b.minX()) {
+            bottom = place.minY();
+        } else if (!place.isEmpty()) {
+            // A keypad beside the stage, in a wide window: the message may take the stage.
+            bottom = b.maxY();
         } else {
             ui::Size fitting =
                 lblOutOfRange_->sizeThatFits({b.width(), std::numeric_limits<double>::infinity()});

@@ -40,6 +40,8 @@ public:
     static constexpr double kReadoutObstacleGap = 4;
     // Fraction of the height where the stage's room for a row begins.
     static constexpr double kDisplayTopFraction = 0.15;
+    // Between the readout and the top of the row's room.
+    static constexpr double kRowGap = 24;
     // maxWidth = xRight - 0.8 × xLeft: 90 % of the visible width on a centred stage.
     static constexpr float kLeftWidthFactor = 0.8f;
     static constexpr double kOutOfRangeFontSize = 40;

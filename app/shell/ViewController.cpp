@@ -10,6 +10,7 @@
 #include "app/shell/DefaultState.h"
 #include "app/shell/FirstRunState.h"
 #include "app/shell/LaunchState.h"
+#include "app/shell/MainScreenLayout.h"
 #include "app/shell/SettingsViewController.h"
 #include "app/shell/SwapThemeState.h"
 #include "keystone/AppRating.h"
@@ -245,7 +246,7 @@ void ViewController::buildTheme(std::function<void()> completion) {
         });
     primary->setAlpha(0);
     mainView->insertSubview(primary, 0);
-    primary->setFrame(mainView->bounds());
+    primary->setFrame(MainScreenLayout::in(mainView->bounds(), mainView->bounds().minY()).stage);
 
     std::weak_ptr<ViewController> weak = weakAs<ViewController>();
     primary->onSetStatusBarStyle = [weak](ui::StatusBarStyle style) {
@@ -376,13 +377,21 @@ void ViewController::layoutMainView() {
     auto fill = [&b](ui::View& view) {
         if (view.frame() != b) view.setFrame(b);
     };
+    ui::View* bar = menuButton_ ? menuButton_->superview() : nullptr;
+    const bool hasBar = bar && mainView->window() && bar->window() == mainView->window();
+    // The bar places its items in its own layout, which may come after this one.
+    if (hasBar) bar->layoutIfNeeded();
+    const double barBottom = hasBar ? bar->convert(bar->bounds(), mainView).maxY() : b.minY();
+    const MainScreenLayout layout = MainScreenLayout::in(b, barBottom);
+    // Beside a wide stage the window shows the stage's own sky, not black.
+    scene::Color sky{0, 0, 0, 1};
+    if (layout.isWide && currentTheme_ && currentTheme_->mainScene())
+        sky = currentTheme_->mainScene()->background()->color;
+    mainView->setBackgroundColor(ui::Color::rgba(sky.r, sky.g, sky.b, 1));
     if (primaryView_) {
-        fill(*primaryView_);
+        if (primaryView_->frame() != layout.stage) primaryView_->setFrame(layout.stage);
         // The menu button stands over the readout's right end, in the navigation bar.
-        ui::View* bar = menuButton_ ? menuButton_->superview() : nullptr;
-        if (bar && mainView->window() && bar->window() == mainView->window()) {
-            // The bar places its items in its own layout, which may come after this one.
-            bar->layoutIfNeeded();
+        if (hasBar) {
             primaryView_->setReadoutObstacle(
                 menuButton_->convert(menuButton_->bounds(), primaryView_.get()));
         }
@@ -399,7 +408,7 @@ void ViewController::layoutMainView() {
     }
     if (keypad_) {
         // Bounds and centre, not frame, so that the keypad's own transform stays as it is.
-        const ui::Rect place = KeypadView::frameIn(b);
+        const ui::Rect& place = layout.keypad;
         keypad_->setBounds(ui::Rect(0, 0, place.width(), place.height()));
         keypad_->setCenter(place.center());
     }

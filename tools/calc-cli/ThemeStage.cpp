@@ -16,6 +16,8 @@ namespace {
 
 // How much of the stage's width at the origin's depth the row may take.
 constexpr float kRowWidthFraction = 0.8f;
+// Models stand centred on y = 0, their baseline this far below.
+constexpr float kHalfModelHeight = 4.05f;
 // Height over width of the phone screen the stage is framed for.
 constexpr double kPhoneAspect = 844.0 / 390.0;
 
@@ -69,7 +71,10 @@ std::optional<ThemeStage> stageTheme(const std::string& themeId, const std::stri
     const float widthInHolder = std::max(rowBox.size().x * holderScale, 1e-3f);
     const float scale = std::min(1.0f, kRowWidthFraction * roomWidth / widthInHolder);
     stage.row->setScale(glm::vec3(scale));
-    stage.row->setPosition(-rowBox.center() * scale);
+    // A narrowed row comes down to stand where a full-size one stands, as in the calculator.
+    glm::vec3 position = -rowBox.center() * scale;
+    position.y -= kHalfModelHeight * (1 - scale);
+    stage.row->setPosition(position);
     holder->addChildNode(stage.row);
     stage.rowMiddle =
         projection->projectPoint(stage.row->convertPositionToWorld(rowBox.center())).y;

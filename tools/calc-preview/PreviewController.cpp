@@ -4,6 +4,7 @@
 #include "app/display/ThemeSceneNames.h"
 #include "app/display/Themes.h"
 #include "app/keypad/ReadoutView.h"
+#include "app/shell/MainScreenLayout.h"
 #include "platform/core/Log.h"
 
 namespace calc::preview {
@@ -60,9 +61,15 @@ void PreviewController::build() {
 }
 
 void PreviewController::viewDidLayoutSubviews() {
+    // As the calculator lays out its screen; there is no menu button here.
     const ui::Rect b = view()->bounds();
-    if (primaryView_ && primaryView_->frame() != b) primaryView_->setFrame(b);
-    if (keypad_) keypad_->setFrame(KeypadView::frameIn(b));
+    const MainScreenLayout layout = MainScreenLayout::in(b, b.minY());
+    scene::Color sky{0, 0, 0, 1};
+    if (layout.isWide && theme_ && theme_->mainScene())
+        sky = theme_->mainScene()->background()->color;
+    view()->setBackgroundColor(ui::Color::rgba(sky.r, sky.g, sky.b, 1));
+    if (primaryView_ && primaryView_->frame() != layout.stage) primaryView_->setFrame(layout.stage);
+    if (keypad_) keypad_->setFrame(layout.keypad);
 }
 
 bool PreviewController::pressesBegan(const std::vector<ui::Press>& presses) {

@@ -45,8 +45,9 @@ Image wood(const TextureRecipe& r) {
             double warp = noise.fractal({u * 3.0, v * 0.8, 0.5}, 3) * 0.9;
             double distance = std::hypot((u - 0.5) * 9.0 + warp, 1.7);
             double ring = distance * 2.6 - std::floor(distance * 2.6);
-            // Late wood: a narrow dark band at the end of each year.
-            double band = std::pow(ring, 3.0);
+            // Late wood: a narrow dark band at the end of each year. It fades back to light over
+            // a few texels instead of in one, or a magnified stage shows the edge as stair steps.
+            double band = std::pow(ring, 3.0) * (1.0 - glm::smoothstep(0.8, 1.0, ring));
             double streak = noise.fractal({u * 90.0, v * 4.0, 1.5}, 2) * 0.5 + 0.5;
             double t = 0.15 + 0.6 * band + 0.25 * (streak - 0.5);
             put(image, x, y, mix(r.light, r.dark, t));

@@ -475,8 +475,19 @@ TEST_F(PrimaryViews, LongNumbersAreScaledToFitExactly) {
     // Springs are under way...
     EXPECT_TRUE(row()->animationPlayer(PrimaryGroup::kScaleKey));
     EXPECT_TRUE(row()->animationPlayer(PrimaryGroup::kShiftKey));
+    // The row's foot (the models' baseline, half their height below their middle) stays on
+    // the line a full-size row stands on, also while the springs run.
+    auto foot = [&] {
+        const scene::NodePresentation p = row()->presentation();
+        return p.position.y - 0.5f * 8.1f * p.scale.y;
+    };
+    const float line = -0.5f * 8.1f * scale0;
+    loop().advance(0.08);
+    EXPECT_LT(row()->presentation().scale.y, scale0) << "shrinking";
+    EXPECT_NEAR(foot(), line, 1e-3);
     // ...and settle on the exact fit, centred on the group.
     loop().advance(1);
+    EXPECT_NEAR(foot(), line, 1e-4);
     EXPECT_NEAR(row()->presentation().scale.x * width, group->maxWidth(), 1e-4);
     EXPECT_NEAR(row()->presentation().position.x, -0.5f * group->maxWidth(), 1e-4);
     EXPECT_NEAR(row()->scale().y * width, group->maxWidth(), 1e-4);

@@ -92,17 +92,23 @@ TEST_F(LaunchSequenceTest, TheVideoPlaysFullScreenWithASkipButtonAndTheTextWaits
     EXPECT_EQ(view->introTexts()[0]->alpha(), 0);
     EXPECT_EQ(fadeIns + ends + progressed, 0);
 
-    // The intro text's box, and the two words overlapping its edges (English).
+    // The intro text inside side margins, "Tap to" just above it and "Start" just below, all
+    // of it under the spinning number (the upper third of the screen) and on the screen.
     const ui::Rect intro = view->introTexts()[0]->frame();
+    const ui::Rect tapTo = view->tapToLbl()->frame();
+    const ui::Rect start = view->startLbl()->frame();
     EXPECT_DOUBLE_EQ(intro.midX(), 195);
-    EXPECT_DOUBLE_EQ(intro.midY(), 422 + 30);
-    EXPECT_DOUBLE_EQ(intro.height(), 490);
-    EXPECT_DOUBLE_EQ(view->tapToLbl()->frame().maxY(), intro.minY() - 20);
-    EXPECT_DOUBLE_EQ(view->startLbl()->frame().minY(), intro.maxY() - 40);
+    EXPECT_GE(intro.minX(), 28);
+    EXPECT_GE(tapTo.minY(), 844 * 0.33);
+    EXPECT_LT(tapTo.maxY(), intro.minY());
+    EXPECT_GT(tapTo.maxY(), intro.minY() - 40) << "close to the text it begins";
+    EXPECT_GT(start.minY(), intro.maxY());
+    EXPECT_LT(start.minY(), intro.maxY() + 20) << "close to the text it ends";
+    EXPECT_LT(start.maxY(), skip.minY());
     const auto& run = view->introTexts()[0]->attributedText().runs.at(0);
     EXPECT_EQ(run.text, "Play with numbers");
     // The 180-point face with a 144-point line, shrunk in proportion until "numbers" fits the
-    // screen's width (our stand-in face is wider than the compressed original).
+    // screen's width less its margins (our stand-in face is wider than the compressed original).
     const ui::Font& font = run.attributes.font;
     EXPECT_EQ(font.withSize(180), keystone::DSType::neueMaticCompressedBold(180));
     EXPECT_LT(font.pointSize(), 180);
@@ -110,10 +116,10 @@ TEST_F(LaunchSequenceTest, TheVideoPlaysFullScreenWithASkipButtonAndTheTextWaits
     const ui::AttributedString& shown = view->introTexts()[0]->attributedText();
     EXPECT_NEAR(shown.paragraph.maximumLineHeight / 144, font.pointSize() / 180, 0.01);
     ui::TextLayoutOptions options;
-    options.maxWidth = 390;
+    options.maxWidth = 390 - 2 * 28;
     const ui::TextLayout layout = ui::layoutText(shown, options);
     EXPECT_EQ(layout.lines.size(), 3u);
-    EXPECT_LE(layout.size.width, 390);
+    EXPECT_LE(layout.size.width, 390 - 2 * 28);
     EXPECT_EQ(view->tapToLbl()->text(), "Tap to");
     EXPECT_EQ(view->startLbl()->text(), "Start");
 }

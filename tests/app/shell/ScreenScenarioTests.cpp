@@ -1,8 +1,10 @@
-// How the main screen looks and answers, checked through the whole program headless: what the
-// readout leaves to the menu button, and what a long press on the number does.
+// How the main screen looks and answers, checked through the whole program headless: its layout
+// in windows of every shape, what the readout leaves to the menu button, and what a long press
+// on the number does.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -39,6 +41,108 @@ std::string tapLabels(const std::string& keys) {
         script += "\n";
     }
     return script;
+}
+
+bool overlaps(const ui::Rect& a, const ui::Rect& b) {
+    return !a.intersection(b).isEmpty();
+}
+
+// What a dump shows on the main screen: keys and the menu button by label, the readout's line
+// and the 3D row (its characters' frames together).
+struct Screen {
+    std::vector<std::pair<std::string, ui::Rect>> keys;
+    std::optional<ui::Rect> menu;
+    std::optional<ui::Rect> readout;
+    std::optional<ui::Rect> row;
+};
+
+Screen screenOf(const nlohmann::json& state) {
+    Screen screen;
+    for (const auto& element : state["elements"]) {
+        const std::string label = element.value("label", "");
+        const auto& f = element["frame"];
+        const ui::Rect frame(f[0].get<double>(), f[1].get<double>(), f[2].get<double>(),
+                             f[3].get<double>());
+        if (label == "Menu") {
+            screen.menu = frame;
+        } else {
+            screen.keys.emplace_back(label, frame);
+        }
+    }
+    if (state["stage"]["readoutFrame"].is_object())
+        screen.readout = rectOf(state["stage"]["readoutFrame"]);
+    for (const auto& character : state["stage"]["characters"]) {
+        const ui::Rect frame = rectOf(character["screenFrame"]);
+        screen.row = screen.row ? screen.row->unionWith(frame) : frame;
+    }
+    return screen;
+}
+
+// Nothing overlaps and nothing leaves the window; keys stay big enough for a finger.
+void expectTidy(const Screen& screen, ui::Size window) {
+    const ui::Rect bounds(0, 0, window.width, window.height);
+    ASSERT_EQ(screen.keys.size(), 20u);
+    ASSERT_TRUE(screen.menu && screen.readout && screen.row);
+    for (std::size_t i = 0; i < screen.keys.size(); ++i) {
+        const auto& [label, key] = screen.keys[i];
+        EXPECT_EQ(bounds.intersection(key), key) << label << " is cut off";
+        EXPECT_GE(std::min(key.width(), key.height()), 40) << label;
+        for (std::size_t j = i + 1; j < screen.keys.size(); ++j) {
+            // Neighbouring keys share an edge; a real overlap is more than rounding.
+            EXPECT_FALSE(overlaps(key.insetBy(0.5, 0.5), screen.keys[j].second))
+                << label << " and " << screen.keys[j].first;
+        }
+        // The menu button's frame is larger than its glyph; its glyph must stay clear.
+        EXPECT_FALSE(overlaps(key, screen.menu->insetBy(15, 15))) << label << " and Menu";
+        EXPECT_FALSE(overlaps(key, *screen.readout)) << label << " and the readout";
+        EXPECT_FALSE(overlaps(key, *screen.row)) << label << " and the row";
+    }
+    EXPECT_FALSE(overlaps(*screen.readout, *screen.menu)) << "readout and Menu";
+    EXPECT_FALSE(overlaps(*screen.readout, *screen.row)) << "readout and row";
+    EXPECT_EQ(bounds.intersection(*screen.row), *screen.row) << "the row is cut off";
+    EXPECT_EQ(bounds.intersection(*screen.readout), *screen.readout) << "the readout is cut off";
+}
+
+// From the smallest phone to a desktop monitor, upright and lying: a wide window has the stage
+// on the left and the keypad on the right, sized to the window.
+TEST_F(Scenarios, EveryWindowShapeIsLaidOutWithoutOverlaps) {
+    const ui::Size windows[] = {{320, 480}, {320, 568}, {390, 844},  {820, 1180},
+                                {844, 390}, {568, 320}, {1280, 720}, {2560, 1440}};
+    for (const ui::Size window : windows) {
+        SCOPED_TRACE(std::to_string(int(window.width)) + "x" + std::to_string(int(window.height)));
+        seed(record(false, true, true));
+        const std::string size =
+            std::to_string(int(window.width)) + "x" + std::to_string(int(window.height));
+        const std::string script =
+            "wait 1.5\n" + tapLabels("123") + "wait 1\n" + dumpCommand("s.json");
+        ASSERT_EQ(run(script, CALC_PROGRAM, {"--size", size, "--scale", "1"}), 0) << stderr_;
+        const Screen screen = screenOf(dump("s.json"));
+        expectTidy(screen, window);
+        if (window.width > window.height) {
+            for (const auto& [label, key] : screen.keys)
+                EXPECT_GE(key.minX(), screen.row->maxX()) << label << " right of the stage";
+            EXPECT_GE(screen.keys.front().second.height(), window.height / 8) << "not tiny";
+        }
+    }
+}
+
+// Turning the window relays the screen out at once.
+TEST_F(Scenarios, ResizingTheWindowRelaysTheScreenOut) {
+    seed(record(false, true, true));
+    std::string script = "wait 1.5\n" + tapLabels("123") + "wait 1\n" + dumpCommand("tall.json");
+    script += "size 844 390\nwait 0.5\n" + dumpCommand("wide.json");
+    script += "size 390 844\nwait 0.5\n" + dumpCommand("back.json");
+    ASSERT_EQ(run(script, CALC_PROGRAM, {"--size", "390x844", "--scale", "1"}), 0) << stderr_;
+    const Screen wide = screenOf(dump("wide.json"));
+    expectTidy(wide, {844, 390});
+    for (const auto& [label, key] : wide.keys)
+        EXPECT_GE(key.minX(), wide.row->maxX()) << label;
+    const Screen back = screenOf(dump("back.json"));
+    expectTidy(back, {390, 844});
+    const Screen tall = screenOf(dump("tall.json"));
+    ASSERT_EQ(back.keys.size(), tall.keys.size());
+    for (std::size_t i = 0; i < tall.keys.size(); ++i)
+        EXPECT_EQ(back.keys[i].second, tall.keys[i].second) << tall.keys[i].first;
 }
 
 // A readout line longer than the screen keeps its right end clear of the menu button, whose
