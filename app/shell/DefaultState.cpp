@@ -8,6 +8,7 @@
 #include "keystone/AppRating.h"
 #include "keystone/NotificationV2.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/StringTable.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -20,6 +21,11 @@ void DefaultState::enter(System& system) {
         if (auto primary = system.primaryView()) {
             editMenuInteraction =
                 std::make_shared<ui::EditMenuInteraction>(std::weak_ptr<ui::View>(primary));
+            editMenuInteraction->titleForAction = [](ui::EditAction action) {
+                if (action == ui::EditAction::copy) return core::localized(kCopyKey);
+                if (action == ui::EditAction::paste) return core::localized(kPasteKey);
+                return ui::EditMenuInteraction::defaultTitle(action);
+            };
         }
     }
     considerPrompts(system);

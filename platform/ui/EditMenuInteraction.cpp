@@ -64,7 +64,10 @@ bool EditMenuInteraction::presentEditMenu(Point point, EditMenuArrowDirection ar
     std::weak_ptr<EditMenuInteraction> weak = weak_from_this();
     for (EditAction action : actions_) {
         auto button = std::make_shared<Button>();
-        button->setTitle(titleForAction ? titleForAction(action) : defaultTitle(action));
+        std::string title = titleForAction ? titleForAction(action) : defaultTitle(action);
+        // Screen readers and scripted runs find the item by its title.
+        button->accessibilityLabel = title;
+        button->setTitle(std::move(title));
         button->titleLabel()->setFont(Font::system(kTitleSize));
         button->setTitleColor(Color::white());
         button->setTitleColor(Color::gray(0.6f), control_state::kHighlighted);
