@@ -6,17 +6,6 @@
 #include "platform/core/StringTable.h"
 
 namespace keystone {
-namespace {
-
-constexpr I18nUtils::SupportedLanguages kAllLanguages[] = {
-    I18nUtils::SupportedLanguages::de,     I18nUtils::SupportedLanguages::en,
-    I18nUtils::SupportedLanguages::es,     I18nUtils::SupportedLanguages::fr,
-    I18nUtils::SupportedLanguages::it,     I18nUtils::SupportedLanguages::ja,
-    I18nUtils::SupportedLanguages::ko,     I18nUtils::SupportedLanguages::zhHans,
-    I18nUtils::SupportedLanguages::zhHant,
-};
-
-}  // namespace
 
 std::string_view I18nUtils::code(SupportedLanguages language) {
     switch (language) {

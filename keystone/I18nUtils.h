@@ -12,6 +12,11 @@ namespace keystone {
 class I18nUtils {
 public:
     enum class SupportedLanguages { de, en, es, fr, it, ja, ko, zhHans, zhHant };
+    static constexpr SupportedLanguages kAllLanguages[] = {
+        SupportedLanguages::de, SupportedLanguages::en,     SupportedLanguages::es,
+        SupportedLanguages::fr, SupportedLanguages::it,     SupportedLanguages::ja,
+        SupportedLanguages::ko, SupportedLanguages::zhHans, SupportedLanguages::zhHant,
+    };
     // The key under which each translation stores its own code.
     static constexpr std::string_view kLanguageKey = "detect_language";
 

@@ -92,6 +92,17 @@ std::string Char3DSequence::text() const {
     return {};
 }
 
+std::optional<std::string> Char3DSequence::numberText() const {
+    if (!exprNode_) {
+        if (!Format::shared().parse(workingTotal_)) return std::nullopt;
+        return workingTotal_;
+    }
+    NodePtr node = exprNode_;
+    if (auto unary = asUnary(node)) node = unary->child();
+    if (auto literal = asLiteral(node)) return literal->value();
+    return std::nullopt;
+}
+
 float Char3DSequence::kerning(const std::string& previous, const std::string& character) const {
     for (const auto& pair : characterPairSpacing_) {
         if (pair.c1 == previous && pair.c2 == character) return static_cast<float>(pair.spacing);

@@ -59,6 +59,9 @@ public:
     void render();
     // The text the row should show now.
     std::string text() const;
+    // The number the row shows, as engine text ("1234.5" for "1,234.5" or "1,234.5%"); none
+    // for an operator or a text that is no number.
+    std::optional<std::string> numberText() const;
 
     const NodePtr& exprNode() const { return exprNode_; }
     const std::string& workingTotal() const { return workingTotal_; }

@@ -13,6 +13,7 @@
 #include "app/display/ThemeSceneNames.h"
 #include "app/engine/Format.h"
 #include "app/engine/LiteralNode.h"
+#include "app/engine/PastedNumber.h"
 #include "app/engine/UnaryNode.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
@@ -518,11 +519,23 @@ void PrimaryView::handleTap(ui::Point location) {
     }
 }
 
+std::optional<std::string> PrimaryView::shownNumber() const {
+    if (!group_ || !group_->charSequence()) return std::nullopt;
+    return group_->charSequence()->numberText();
+}
+
 void PrimaryView::copy() {
-    if (!group_ || !group_->charSequence()) return;
-    core::Pasteboard::general()->setText(
-        Format::format(group_->charSequence()->renderedValue(), false));
+    auto number = shownNumber();
+    if (!number) return;
+    core::Pasteboard::general()->setText(Format::clipboardText(*number));
     if (animations_) animations_->play("copy");
+}
+
+std::optional<std::string> PrimaryView::pastedNumber() {
+    auto text = core::Pasteboard::general()->text();
+    if (!text) return std::nullopt;
+    const DecimalFormatter& locale = Format::shared().display();
+    return parsePastedNumber(*text, {locale.decimalSeparator(), locale.groupingSeparator()});
 }
 
 ui::Rect PrimaryView::copyRect() const {
@@ -534,11 +547,16 @@ ui::Rect PrimaryView::copyRect() const {
 }
 
 bool PrimaryView::canPerformAction(ui::EditAction action) const {
-    return action == ui::EditAction::copy;
+    switch (action) {
+        case ui::EditAction::copy: return shownNumber().has_value();
+        case ui::EditAction::paste: return pastedNumber().has_value();
+        default: return false;
+    }
 }
 
 void PrimaryView::performAction(ui::EditAction action) {
     if (action == ui::EditAction::copy) copy();
+    if (action == ui::EditAction::paste) fire(onPaste);
 }
 
 }  // namespace calc

@@ -88,8 +88,16 @@ public:
     void handleTap(const ui::GestureRecognizer& tap);
     void handleTap(ui::Point location);
 
-    // Puts the shown number on the general pasteboard and plays "copy".
+    // The user chose Paste in the edit menu; the owner enters pastedNumber().
+    std::function<void()> onPaste;
+
+    // Puts the shown number on the general pasteboard (in the user's locale, without grouping)
+    // and plays "copy"; nothing when the row shows no number.
     void copy();
+    // The number the row shows, as engine text.
+    std::optional<std::string> shownNumber() const;
+    // The number on the general pasteboard, as engine text; none when it holds no number.
+    static std::optional<std::string> pastedNumber();
     // Where the current group is on screen (this view's coordinates), to anchor the edit menu.
     ui::Rect copyRect() const;
 
@@ -116,7 +124,7 @@ public:
     void layoutSubviews() override;
     void didMoveToWindow() override;
     bool canBecomeFirstResponder() const override { return true; }
-    // Copy only.
+    // Copy while the row shows a number, Paste while the pasteboard holds one.
     bool canPerformAction(ui::EditAction action) const override;
     void performAction(ui::EditAction action) override;
 

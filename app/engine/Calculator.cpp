@@ -101,6 +101,15 @@ bool Calculator::appendDecimalSeparator() {
     return g.tree->appendDecimalSeparator();
 }
 
+bool Calculator::enterNumber(const std::string& text) {
+    ExpressionGroup& g = group();
+    if (g.isEvaluated || g.outOfRange.outOfRange) {
+        startExpression(LiteralNode::make(text), true);
+        return true;
+    }
+    return g.tree->enterNumber(text);
+}
+
 bool Calculator::negate() {
     ExpressionGroup& g = group();
     if (g.outOfRange.outOfRange) return false;

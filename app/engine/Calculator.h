@@ -45,6 +45,10 @@ public:
     void reset();
     bool appendDigit(int digit);
     bool appendDecimalSeparator();
+    // A whole number as if it were typed (an engine text such as parsePastedNumber gives):
+    // replaces the number being typed or edited, or starts a new one after an operator or a
+    // result. Refused where a digit would be.
+    bool enterNumber(const std::string& text);
     bool negate();
     bool addOperator(Operator op);
     bool deleteBackward();

@@ -86,6 +86,27 @@ bool ExpressionTree::appendDigit(int digit) {
     return true;
 }
 
+bool ExpressionTree::enterNumber(const std::string& text) {
+    if (auto literal = asLiteral(target())) {
+        if (editState) editState->deleteOnInsert = false;
+        literal->setValue(text);
+        return true;
+    }
+    // Where the first digit of a number would go, as appendDigit places it.
+    auto literal = LiteralNode::make(text);
+    if (auto binary = asBinary(current_)) {
+        binary->setLastChild(literal);
+    } else if (auto unary = asUnary(current_);
+               unary && isGrouping(unary->op()) && !unary->child()) {
+        unary->setFirstChild(literal);
+    } else {
+        return false;
+    }
+    current_ = literal;
+    fireNumberAdded(literal);
+    return true;
+}
+
 bool ExpressionTree::appendDecimalSeparator() {
     if (auto literal = asLiteral(target())) return literal->appendDecimalSeparator();
     if (!appendDigit(0)) return false;

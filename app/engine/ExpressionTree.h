@@ -50,6 +50,9 @@ public:
 
     bool appendDigit(int digit);
     bool appendDecimalSeparator();
+    // A whole number at once (an engine text, as pasted): replaces the number being typed or
+    // edited, or starts one where a digit would; refused where a digit would be.
+    bool enterNumber(const std::string& text);
     bool negate();
     bool addOperator(Operator op);
     bool closeGroup();

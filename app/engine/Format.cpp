@@ -1,6 +1,7 @@
 #include "app/engine/Format.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "app/AppLog.h"
 #include "platform/core/Locale.h"
@@ -83,13 +84,33 @@ std::string NumberFormat::format(std::string_view text, bool keepSeparator) cons
     }
     bool showSeparator =
         separatorAt != std::string_view::npos && (keepSeparator || trailingZeros > 0);
-    auto formatted = display_->format(*value, showSeparator);
+    // A whole number keeps the grouping it had before its separator was typed: some formatters
+    // group differently once they must show a separator (a minimum grouping of two digits).
+    const bool whole = std::trunc(*value) == *value;
+    auto formatted = display_->format(*value, showSeparator && !whole);
     if (!formatted) {
         applog::general().error("Failed to format number: %{public}@", text);
         return std::string(text);
     }
+    if (showSeparator && whole) formatted->append(display_->decimalSeparator());
     formatted->append(trailingZeros, '0');
     return *formatted;
+}
+
+std::string NumberFormat::clipboardText(std::string_view text) const {
+    std::string shown = format(text, false);
+    const std::string& grouping = display_->groupingSeparator();
+    if (grouping.empty()) return shown;
+    std::string out;
+    out.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size();) {
+        if (shown.compare(i, grouping.size(), grouping) == 0) {
+            i += grouping.size();
+        } else {
+            out += shown[i++];
+        }
+    }
+    return out;
 }
 
 const NumberFormat& Format::shared() {
@@ -106,6 +127,10 @@ std::optional<double> Format::parse(std::string_view text) {
 
 std::string Format::format(std::string_view text, bool keepSeparator) {
     return shared().format(text, keepSeparator);
+}
+
+std::string Format::clipboardText(std::string_view text) {
+    return shared().clipboardText(text);
 }
 
 }  // namespace calc

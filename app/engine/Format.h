@@ -22,6 +22,9 @@ public:
     // Absent when text is not a number; nothing is logged.
     std::optional<double> parse(std::string_view text) const;
     std::string format(std::string_view text, bool keepSeparator) const;
+    // The number as shown for a result, without grouping separators: what the clipboard gets,
+    // so that it reads back as the same number here and in other programs of the locale.
+    std::string clipboardText(std::string_view text) const;
     const DecimalFormatter& display() const { return *display_; }
 
 private:
@@ -37,6 +40,7 @@ public:
     static std::optional<double> parse(std::string_view text);
     // keepSeparator: true for a number being typed, false for a result text.
     static std::string format(std::string_view text, bool keepSeparator);
+    static std::string clipboardText(std::string_view text);
     static const NumberFormat& shared();
 };
 

@@ -4,6 +4,7 @@
 #include "app/engine/Calculator.h"
 #include "app/keypad/KeypadView.h"
 #include "app/keypad/ReadoutTypography.h"
+#include "app/shell/DefaultState.h"
 #include "app/shell/LaunchSequenceView.h"
 #include "app/shell/SettingsContentView.h"
 #include "app/shell/Tutorial.h"
@@ -18,6 +19,8 @@ keystone::BundleNames appBundleNames() {
     for (const char* key : LaunchSequenceView::kStringKeys)
         names.appStrings.emplace_back(key);
     names.appStrings.emplace_back(Tutorial::kMessageKey);
+    names.appStrings.emplace_back(DefaultState::kCopyKey);
+    names.appStrings.emplace_back(DefaultState::kPasteKey);
     for (const char* key : SettingsContentView::kStringKeys)
         names.appStrings.emplace_back(key);
     names.appPictures.emplace_back(SettingsContentView::kSoundIconName);

@@ -9,6 +9,7 @@
 #include "keystone/NotificationV2.h"
 #include "platform/core/Contrast.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/StringTable.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -21,6 +22,11 @@ void DefaultState::enter(System& system) {
         if (auto primary = system.primaryView()) {
             editMenuInteraction =
                 std::make_shared<ui::EditMenuInteraction>(std::weak_ptr<ui::View>(primary));
+            editMenuInteraction->titleForAction = [](ui::EditAction action) {
+                if (action == ui::EditAction::copy) return core::localized(kCopyKey);
+                if (action == ui::EditAction::paste) return core::localized(kPasteKey);
+                return ui::EditMenuInteraction::defaultTitle(action);
+            };
         }
     }
     considerPrompts(system);

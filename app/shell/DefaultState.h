@@ -1,7 +1,8 @@
 #pragma once
 
 // Normal use: taps pop characters, drags tilt the stage (through its own CameraController),
-// a long press on the shown number offers Copy, and result, edit and key events go on to a
+// a long press on the shown number offers Copy (and Paste while the clipboard holds a number),
+// and result, edit and key events go on to a
 // running tutorial. On entering and on each return to the foreground it considers a review
 // request and, from the sixth session on, offers a cross-promotion notice. A new one is made
 // for every return to normal use; it never comes back once exited.
@@ -20,6 +21,9 @@ public:
     static constexpr double kRatingDelay = 5;
     static constexpr double kNotificationDelay = 1.1;
     static constexpr std::int64_t kNotificationMinimumSessions = 6;
+    // The edit menu's item titles.
+    static constexpr const char* kCopyKey = "edit_copy";
+    static constexpr const char* kPasteKey = "edit_paste";
 
     explicit DefaultState(std::shared_ptr<PersistentState> persistentState)
         : persistentState(std::move(persistentState)) {}

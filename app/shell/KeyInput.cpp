@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::uint32_t kKey5 = 34;
 constexpr std::uint32_t kKey8 = 37;
+constexpr std::uint32_t kKeyC = ui::hid::kA + 2;
+constexpr std::uint32_t kKeyV = ui::hid::kA + 21;
 
 }  // namespace
 
@@ -14,7 +16,20 @@ std::optional<KeyInput> keyInputFor(const ui::KeyPress& key) {
     namespace hid = ui::hid;
     const bool shift = key.hasModifier(ui::modifier::kShift);
     const bool option = key.hasModifier(ui::modifier::kOption);
+    // Command on a Mac-style keyboard, Control on the others.
+    const bool command =
+        key.hasModifier(ui::modifier::kControl) || key.hasModifier(ui::modifier::kCommand);
     switch (key.usageCode) {
+        case kKeyC:
+            if (command) return KeyInput::ofClipboard(ClipboardCommand::copy);
+            break;
+        case kKeyV:
+            if (command) return KeyInput::ofClipboard(ClipboardCommand::paste);
+            break;
+        case hid::kInsert:
+            if (shift) return KeyInput::ofClipboard(ClipboardCommand::paste);
+            if (command) return KeyInput::ofClipboard(ClipboardCommand::copy);
+            return std::nullopt;
         case kKey5:
             if (shift) return KeyInput::ofOperator(Operator::percentage);
             break;
@@ -39,7 +54,9 @@ std::optional<KeyInput> keyInputFor(const ui::KeyPress& key) {
         case hid::kEscape:
         case hid::kClear: return KeyInput::ofAction(KeypadAction::clear);
         case hid::kPeriod:
-        case hid::kKeypadPeriod: return KeyInput::ofAction(KeypadAction::decimalSeparator);
+        case hid::kKeypadPeriod:
+        case hid::kComma:
+        case hid::kKeypadComma: return KeyInput::ofAction(KeypadAction::decimalSeparator);
         default: break;
     }
     // Any other key counts when what it types reads as a whole decimal number that is a digit.

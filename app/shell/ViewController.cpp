@@ -265,6 +265,11 @@ void ViewController::buildTheme(std::function<void()> completion) {
         self->play(self->sounds_ ? self->sounds_->numberEditGroup : nullptr);
         self->machine_.deliverNumberEdited();
     };
+    // The edit menu's Paste takes the keyboard's path: the same sound or refusal.
+    primary->onPaste = [weak] {
+        if (auto self = weak.lock())
+            self->handleKey(KeyInput::ofClipboard(ClipboardCommand::paste));
+    };
     primaryView_ = primary;
 
     std::weak_ptr<PrimaryView> weakPrimary = primary;
@@ -322,7 +327,8 @@ void ViewController::rebuildKeypad() {
 
     std::weak_ptr<ViewController> weak = weakAs<ViewController>();
     keypad_->onTap = [weak](std::optional<int> digit, std::optional<Operator> op) {
-        if (auto self = weak.lock()) self->handleKey(KeyInput{digit, op, std::nullopt});
+        if (auto self = weak.lock())
+            self->handleKey(KeyInput{digit, op, std::nullopt, std::nullopt});
     };
     keypad_->onAction = [weak](KeypadAction action) {
         if (auto self = weak.lock()) self->handleKey(KeyInput::ofAction(action));
@@ -530,7 +536,9 @@ void ViewController::handleKey(const KeyInput& input) {
     // Before the first state there is nothing to type into.
     if (!machine_.current()) return;
     userActivity();
-    if (input.digit || input.op) keystone::AppRating::cancelRatingCheck();
+    if (input.digit || input.op || input.clipboard == ClipboardCommand::paste) {
+        keystone::AppRating::cancelRatingCheck();
+    }
     auto group = [this](const PlayerGroupPtr Sounds::*member) {
         return sounds_ ? (*sounds_).*member : PlayerGroupPtr();
     };
@@ -544,6 +552,12 @@ void ViewController::handleKey(const KeyInput& input) {
 
     if (input.digit) {
         answer(calculator_.appendDigit(*input.digit), group(&Sounds::numberUpGroup));
+    } else if (input.clipboard == ClipboardCommand::copy) {
+        if (primaryView_) primaryView_->copy();
+        return;
+    } else if (input.clipboard == ClipboardCommand::paste) {
+        auto number = PrimaryView::pastedNumber();
+        answer(number && calculator_.enterNumber(*number), group(&Sounds::numberUpGroup));
     } else if (input.op) {
         answer(calculator_.addOperator(*input.op), *input.op == Operator::percentage
                                                        ? group(&Sounds::numberUpGroup)

@@ -8,72 +8,15 @@
 #include <utility>
 
 #include "platform/core/UnicodeIdentifier.h"
+#include "platform/core/Utf8.h"
 
 namespace core {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-struct CodePoint {
-    char32_t value;
-    // Bytes it takes; 0 at the end of the input, 1 for a byte that is not valid UTF-8.
-    std::size_t length;
-};
-
-CodePoint decodeUtf8(std::string_view text, std::size_t pos) {
-    if (pos >= text.size()) return {kInvalid, 0};
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(pos);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t extra;
-    char32_t value;
-    char32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return {kInvalid, 1};
-    }
-    if (text.size() - pos <= extra) return {kInvalid, 1};
-    for (std::size_t i = 1; i <= extra; ++i) {
-        unsigned char next = byte(pos + i);
-        if ((next & 0xC0) != 0x80) return {kInvalid, 1};
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return {kInvalid, 1};
-    }
-    return {value, extra + 1};
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+constexpr char32_t kInvalid = kInvalidCodePoint;
+using CodePoint = Utf8CodePoint;
 
 bool isLineTerminator(char32_t c) {
     return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
@@ -178,7 +121,7 @@ private:
     };
 
     bool atEnd() const { return pos_ >= text_.size(); }
-    CodePoint peek() const { return decodeUtf8(text_, pos_); }
+    CodePoint peek() const { return decodeUtf8At(text_, pos_); }
     char peekByte(std::size_t ahead = 0) const {
         return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0';
     }

@@ -1,7 +1,10 @@
 #include "platform/core/Locale.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+
+#include "platform/core/Resources.h"
 
 namespace core {
 namespace {
@@ -9,6 +12,23 @@ namespace {
 std::optional<std::string>& overrideLocale() {
     static std::optional<std::string> value;
     return value;
+}
+
+// Set by setCurrentLocale: the one locale asked for from then on.
+std::optional<std::string>& overrideLanguageLocale() {
+    static std::optional<std::string> value;
+    return value;
+}
+
+const char* readEnvironment(const EnvironmentReader& variable, const char* name) {
+    return variable ? variable(name) : std::getenv(name);
+}
+
+// The app's own tables decide which languages the app speaks.
+bool hasAppStringTable(const std::string& language) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(resourcesDirectory() / "strings" / (language + ".json"),
+                                            error);
 }
 
 std::string environmentLocale() {
@@ -54,10 +74,40 @@ std::string currentLocale() {
 
 void setCurrentLocale(std::string localeId) {
     overrideLocale() = normalizeLocaleId(localeId);
+    overrideLanguageLocale() = overrideLocale();
+}
+
+std::vector<std::string> preferredLanguages(const EnvironmentReader& variable) {
+    std::vector<std::string> languages;
+    for (const char* name : {"CALC_LOCALE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = readEnvironment(variable, name);
+        if (value && *value) languages.push_back(languageForLocale(value));
+    }
+    if (const char* list = readEnvironment(variable, "LANGUAGE")) {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            std::size_t end = rest.find(':');
+            std::string_view entry = rest.substr(0, end);
+            if (!entry.empty()) languages.push_back(languageForLocale(entry));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+    }
+    return languages;
+}
+
+std::string chooseLanguage(const std::vector<std::string>& preferred,
+                           const std::function<bool(const std::string&)>& isAvailable) {
+    for (const std::string& language : preferred) {
+        if (isAvailable(language)) return language;
+    }
+    return "en";
 }
 
 std::string currentLanguage() {
-    return languageForLocale(currentLocale());
+    if (overrideLanguageLocale()) {
+        return chooseLanguage({languageForLocale(*overrideLanguageLocale())}, hasAppStringTable);
+    }
+    return chooseLanguage(preferredLanguages(), hasAppStringTable);
 }
 
 }  // namespace core

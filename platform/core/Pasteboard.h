@@ -33,6 +33,8 @@ class MemoryPasteboard : public Pasteboard {
 public:
     std::optional<std::string> text() const override { return text_; }
     void setText(std::string text) override { text_ = std::move(text); }
+    // Leaves it holding no text.
+    void clear() { text_.reset(); }
 
 private:
     std::optional<std::string> text_;

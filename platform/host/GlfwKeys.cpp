@@ -33,14 +33,14 @@ std::uint32_t usageForGlfwKey(int key) {
         case GLFW_KEY_SEMICOLON: return 51;
         case GLFW_KEY_APOSTROPHE: return 52;
         case GLFW_KEY_GRAVE_ACCENT: return 53;
-        case GLFW_KEY_COMMA: return 54;
+        case GLFW_KEY_COMMA: return ui::hid::kComma;
         case GLFW_KEY_PERIOD: return ui::hid::kPeriod;
         case GLFW_KEY_SLASH: return ui::hid::kSlash;
         case GLFW_KEY_CAPS_LOCK: return 57;
         case GLFW_KEY_PRINT_SCREEN: return 70;
         case GLFW_KEY_SCROLL_LOCK: return 71;
         case GLFW_KEY_PAUSE: return 72;
-        case GLFW_KEY_INSERT: return 73;
+        case GLFW_KEY_INSERT: return ui::hid::kInsert;
         case GLFW_KEY_HOME: return 74;
         case GLFW_KEY_PAGE_UP: return 75;
         case GLFW_KEY_DELETE: return 76;

@@ -244,6 +244,14 @@ private:
         if (!file) return "cannot write state " + command.path;
         return std::nullopt;
     }
+    std::optional<std::string> perform(const script::SetClipboard& command, bool&) {
+        if (command.text) {
+            clipboard_->setText(*command.text);
+        } else {
+            clipboard_->clear();
+        }
+        return std::nullopt;
+    }
     std::optional<std::string> perform(const script::Quit&, bool& quit) {
         quit = true;
         return std::nullopt;

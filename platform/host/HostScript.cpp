@@ -189,6 +189,12 @@ Result parseTapLabel(const Line& line) {
     return script::TapLabel{std::string(line.rest)};
 }
 
+// The rest of the line as it stands, spaces included; nothing at all empties the clipboard.
+Result parseClipboard(const Line& line) {
+    if (line.rest.empty()) return script::SetClipboard{std::nullopt};
+    return script::SetClipboard{std::string(line.rest)};
+}
+
 Result parseQuit(const Line& line) {
     if (!line.arguments.empty()) return "quit takes no arguments";
     return script::Quit{};
@@ -220,6 +226,7 @@ Result parseLine(std::string_view name, const Line& line) {
         {"type", parseType},
         {"screenshot", parseScreenshot},
         {"state", parseState},
+        {"clipboard", parseClipboard},
         {"quit", parseQuit},
     };
     auto it = kParsers.find(name);
@@ -251,7 +258,7 @@ ParsedScript parseScript(std::string_view text) {
         line.rest = content.substr(nameEnd);
         // One separator goes; type keeps every other space of its text.
         if (!line.rest.empty()) line.rest.remove_prefix(1);
-        if (name != "type") line.rest = trim(line.rest);
+        if (name != "type" && name != "clipboard") line.rest = trim(line.rest);
         line.arguments = splitWords(line.rest);
 
         Result result = parseLine(name, line);

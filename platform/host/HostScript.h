@@ -17,6 +17,8 @@
 //   key NAME [shift] [option] [control] [command]        see UsKeyboard.h for names
 //   type TEXT                one key press per character
 //   screenshot PATH.png      state PATH                  the app's state dump as JSON
+//   clipboard [TEXT]         puts TEXT (the rest of the line, spaces kept) on the run's
+//                            clipboard; without TEXT the clipboard holds nothing
 
 #include <optional>
 #include <string>
@@ -81,10 +83,13 @@ struct Screenshot {
 struct WriteState {
     std::string path;
 };
+struct SetClipboard {
+    std::optional<std::string> text;
+};
 struct Quit {};
 
-using Action = std::variant<SetSize, SetScale, Wait, TouchEvent, Tap, TapLabel, Drag, Fling,
-                            Scroll, LongPress, Keys, Screenshot, WriteState, Quit>;
+using Action = std::variant<SetSize, SetScale, Wait, TouchEvent, Tap, TapLabel, Drag, Fling, Scroll,
+                            LongPress, Keys, Screenshot, WriteState, SetClipboard, Quit>;
 
 }  // namespace script
 

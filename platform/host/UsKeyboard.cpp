@@ -83,6 +83,8 @@ constexpr std::array kNamedKeys{
     NamedKey{"KeypadDivide", ui::hid::kKeypadSlash},
     NamedKey{"KeypadEquals", ui::hid::kKeypadEqualSign},
     NamedKey{"KeypadPeriod", ui::hid::kKeypadPeriod},
+    NamedKey{"KeypadComma", ui::hid::kKeypadComma},
+    NamedKey{"Insert", ui::hid::kInsert},
     NamedKey{"Keypad1", ui::hid::kKeypad1},
     NamedKey{"Keypad2", ui::hid::kKeypad1 + 1},
     NamedKey{"Keypad3", ui::hid::kKeypad1 + 2},

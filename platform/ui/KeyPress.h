@@ -32,8 +32,10 @@ constexpr std::uint32_t kTab = 43;
 constexpr std::uint32_t kSpace = 44;
 constexpr std::uint32_t kHyphen = 45;
 constexpr std::uint32_t kEqualSign = 46;
+constexpr std::uint32_t kComma = 54;
 constexpr std::uint32_t kPeriod = 55;
 constexpr std::uint32_t kSlash = 56;
+constexpr std::uint32_t kInsert = 73;
 constexpr std::uint32_t kKeypadSlash = 84;
 constexpr std::uint32_t kKeypadAsterisk = 85;
 constexpr std::uint32_t kKeypadHyphen = 86;
@@ -43,6 +45,7 @@ constexpr std::uint32_t kKeypad1 = 89;
 constexpr std::uint32_t kKeypad0 = 98;
 constexpr std::uint32_t kKeypadPeriod = 99;
 constexpr std::uint32_t kKeypadEqualSign = 103;
+constexpr std::uint32_t kKeypadComma = 133;
 constexpr std::uint32_t kClear = 156;
 }  // namespace hid
 

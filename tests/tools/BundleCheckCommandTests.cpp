@@ -153,6 +153,10 @@ TEST(CalcCliBundleCheck, NamesEachMissingOrUnreadableResource) {
         {"strings/en.json", std::nullopt, "missing: strings/en.json"},
         {"Keystone_Keystone.bundle/strings/de.json", "{",
          "unreadable: Keystone_Keystone.bundle/strings/de.json"},
+        // Every supported language has its tables.
+        {"strings/ko.json", std::nullopt, "missing: strings/ko.json"},
+        {"Keystone_Keystone.bundle/strings/zh-Hant.json", std::nullopt,
+         "missing: Keystone_Keystone.bundle/strings/zh-Hant.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());
@@ -209,6 +213,17 @@ TEST(CalcCliBundleCheck, NamesEachMissingNameInsideTheFiles) {
         {"Keystone_Keystone.bundle/strings/en.json",
          editJson([](nlohmann::json& table) { table.erase("skin_rare"); }),
          "missing: Keystone_Keystone.bundle/strings/en.json: key \"skin_rare\""},
+        // Every language has every key English has, and names itself.
+        {"strings/ja.json", editJson([](nlohmann::json& table) { table.erase("tap_to_fix"); }),
+         "missing: strings/ja.json: key \"tap_to_fix\""},
+        {"strings/fr.json", editJson([](nlohmann::json& table) { table.erase("edit_paste"); }),
+         "missing: strings/fr.json: key \"edit_paste\""},
+        {"Keystone_Keystone.bundle/strings/de.json",
+         editJson([](nlohmann::json& table) { table.erase("bricks_description"); }),
+         "missing: Keystone_Keystone.bundle/strings/de.json: key \"bricks_description\""},
+        {"strings/zh-Hans.json",
+         editJson([](nlohmann::json& table) { table["detect_language"] = "zh-Hant"; }),
+         "missing: strings/zh-Hans.json: key \"detect_language\" holding \"zh-Hans\""},
         {"Keystone_Keystone.bundle/pictures/skinCard-karat@3x.png", nullptr,
          "missing: Keystone_Keystone.bundle/pictures/skinCard-karat (a picture of any scale)"},
         {"spin-slow-10.caf", nullptr, "missing: spin-slow-10.caf"},

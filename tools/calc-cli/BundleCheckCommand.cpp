@@ -25,6 +25,7 @@
 #include "app/shell/LaunchSequenceView.h"
 #include "app/shell/Sounds.h"
 #include "keystone/FrameworkStrings.h"
+#include "keystone/I18nUtils.h"
 #include "keystone/ThemeInfo.h"
 #include "platform/audio/CafDecoder.h"
 #include "platform/core/Bundle.h"
@@ -363,21 +364,48 @@ void checkFonts(BundleCheck& check) {
     }
 }
 
-// Every table must read; the English one must have every key the program asks for.
+// A table per supported language, each with its own code under "detect_language" and every key
+// of the English table, which must have every key the program asks for. Other tables must read.
 void checkStringTables(BundleCheck& check, const fs::path& tables,
                        const std::vector<std::string>& keys) {
-    if (auto english = checkJson(check, tables / kFallbackTable)) {
-        const std::string table = (tables / kFallbackTable).generic_string();
+    auto english = checkJson(check, tables / kFallbackTable);
+    const std::string englishName = (tables / kFallbackTable).generic_string();
+    std::vector<std::string> wanted = keys;
+    if (english) {
         for (const std::string& key : keys) {
             const auto entry = english->find(key);
             check.expect(entry != english->end() && entry->is_string(),
+                         englishName + ": key " + inQuotes(key));
+        }
+        for (const auto& [key, value] : english->items()) {
+            if (std::find(wanted.begin(), wanted.end(), key) == wanted.end()) wanted.push_back(key);
+        }
+    }
+    std::set<fs::path> checked = {kFallbackTable};
+    for (auto language : keystone::I18nUtils::kAllLanguages) {
+        const std::string code(keystone::I18nUtils::code(language));
+        const fs::path name = code + ".json";
+        checked.insert(name);
+        const std::string table = (tables / name).generic_string();
+        std::optional<nlohmann::json> strings =
+            name == kFallbackTable ? english : checkJson(check, tables / name);
+        if (!strings) continue;
+        const auto own = strings->find(keystone::I18nUtils::kLanguageKey);
+        check.expect(own != strings->end() && own->is_string() && own->get<std::string>() == code,
+                     table + ": key " + inQuotes(keystone::I18nUtils::kLanguageKey) + " holding " +
+                         inQuotes(code));
+        // English is checked against the program's keys above.
+        if (name == kFallbackTable) continue;
+        for (const std::string& key : wanted) {
+            const auto entry = strings->find(key);
+            check.expect(entry != strings->end() && entry->is_string(),
                          table + ": key " + inQuotes(key));
         }
     }
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(check.root() / tables, error)) {
         const fs::path name = entry.path().filename();
-        if (name == kFallbackTable || entry.path().extension() != ".json") continue;
+        if (checked.count(name) || entry.path().extension() != ".json") continue;
         checkJson(check, tables / name);
     }
 }

@@ -38,7 +38,8 @@ void PreviewController::build() {
 
     std::weak_ptr<PreviewController> weak = weakAs<PreviewController>();
     keypad_->onTap = [weak](std::optional<int> digit, std::optional<Operator> op) {
-        if (auto self = weak.lock()) self->handleKey(KeyInput{digit, op, std::nullopt});
+        if (auto self = weak.lock())
+            self->handleKey(KeyInput{digit, op, std::nullopt, std::nullopt});
     };
     keypad_->onAction = [weak](KeypadAction action) {
         if (auto self = weak.lock()) self->handleKey(KeyInput::ofAction(action));

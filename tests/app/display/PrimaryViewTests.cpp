@@ -555,12 +555,15 @@ TEST_F(PrimaryViews, TapPopsOnlyTheTappedCharacter) {
 TEST_F(PrimaryViews, CopyPutsTheShownNumberOnThePasteboard) {
     auto pasteboard = std::make_shared<core::RecordingPasteboard>();
     core::ScopedPasteboard installed(pasteboard);
+    core::LogCapture capture;
     show();
     type("1234.5");
     EXPECT_TRUE(view->canPerformAction(ui::EditAction::copy));
     EXPECT_FALSE(view->canPerformAction(ui::EditAction::paste));
     view->performAction(ui::EditAction::copy);
-    EXPECT_EQ(pasteboard->writes, std::vector<std::string>{"1,234.5"});
+    // As shown but without grouping, so that it reads back as the same number.
+    EXPECT_EQ(shown(), "1,234.5");
+    EXPECT_EQ(pasteboard->writes, std::vector<std::string>{"1234.5"});
     // "copy" played: the theme attaches its confetti.
     loop().runDue();
     EXPECT_TRUE(view->rotatingContent()->childNode("Confetti", false));
@@ -571,21 +574,59 @@ TEST_F(PrimaryViews, CopyPutsTheShownNumberOnThePasteboard) {
     EXPECT_EQ(shown(), "7.");
     view->copy();
     EXPECT_EQ(pasteboard->writes.back(), "7");
+
+    // A percent row copies the number it shows; a result its shown digits.
+    type("<<5%");
+    EXPECT_EQ(shown(), "5%");
+    view->copy();
+    EXPECT_EQ(pasteboard->writes.back(), "5");
+    type("*3=");
+    view->copy();
+    EXPECT_EQ(pasteboard->writes.back(), "0.15");
+    type("1/3=");
+    view->copy();
+    EXPECT_EQ(pasteboard->writes.back(), "0.33333333");
+
+    // After an operator the row still shows the number before it.
+    calculator.reset();
+    type("12+");
+    EXPECT_EQ(shown(), "12");
+    view->copy();
+    EXPECT_EQ(pasteboard->writes.back(), "12");
+    // Nothing was formatted twice or failed to read.
+    EXPECT_TRUE(capture.messages("general", LogLevel::error).empty())
+        << capture.messages("general", LogLevel::error).front();
 }
 
-TEST_F(PrimaryViews, EditMenuOffersOnlyCopy) {
+TEST_F(PrimaryViews, EditMenuOffersPasteWhileThePasteboardHoldsANumber) {
     auto pasteboard = std::make_shared<core::RecordingPasteboard>();
     core::ScopedPasteboard installed(pasteboard);
     show();
     type("42");
+    int pastes = 0;
+    view->onPaste = [&] { ++pastes; };
     auto window = std::make_shared<ui::Window>(ui::Size{kViewWidth, kViewHeight}, 2);
     window->addSubview(view);
     auto menu = std::make_shared<ui::EditMenuInteraction>(view);
     ui::Rect rect = view->copyRect();
+    const std::vector<ui::EditAction> copyOnly{ui::EditAction::copy};
+    const std::vector<ui::EditAction> copyAndPaste{ui::EditAction::copy, ui::EditAction::paste};
+
     ASSERT_TRUE(menu->presentEditMenu({rect.midX(), rect.minY()}));
-    EXPECT_EQ(menu->menuActions(), std::vector<ui::EditAction>{ui::EditAction::copy});
+    EXPECT_EQ(menu->menuActions(), copyOnly);
     EXPECT_TRUE(menu->performMenuAction(ui::EditAction::copy));
     EXPECT_EQ(pasteboard->writes, std::vector<std::string>{"42"});
+
+    pasteboard->setText("12 apples");
+    ASSERT_TRUE(menu->presentEditMenu({rect.midX(), rect.minY()}));
+    EXPECT_EQ(menu->menuActions(), copyOnly);
+
+    pasteboard->setText("1,234.5");
+    EXPECT_EQ(PrimaryView::pastedNumber(), "1234.5");
+    ASSERT_TRUE(menu->presentEditMenu({rect.midX(), rect.minY()}));
+    EXPECT_EQ(menu->menuActions(), copyAndPaste);
+    EXPECT_TRUE(menu->performMenuAction(ui::EditAction::paste));
+    EXPECT_EQ(pastes, 1);
 }
 
 TEST_F(PrimaryViews, ThemeEventsReachTheStatusBarCallback) {

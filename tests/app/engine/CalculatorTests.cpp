@@ -227,5 +227,59 @@ TEST(Calculator, CallbacksOfADestroyedCalculatorDoNothing) {
     EXPECT_TRUE(kept->tree->equals());
 }
 
+// A pasted number enters as if it were typed: it replaces the number being typed or edited,
+// follows an operator, starts anew after a result, and is refused where a digit would be.
+struct PasteCase {
+    const char* before;
+    const char* number;
+    bool accepted;
+    const char* tree;
+    std::size_t groups;
+    std::vector<std::string> events;
+};
+
+class PastedNumbers : public testing::TestWithParam<PasteCase> {};
+
+TEST_P(PastedNumbers, EnterAsIfTyped) {
+    const PasteCase& c = GetParam();
+    Calculator calculator;
+    typeKeys(calculator, c.before);
+    const std::string treeBefore = describe(calculator.group().tree->root());
+    cli::EventRecorder recorder(calculator);
+    EXPECT_EQ(calculator.enterNumber(c.number), c.accepted) << c.before << " | " << c.number;
+    EXPECT_EQ(describe(calculator.group().tree->root()), c.accepted ? c.tree : treeBefore)
+        << c.before << " | " << c.number;
+    EXPECT_EQ(calculator.groups().size(), c.groups) << c.before << " | " << c.number;
+    EXPECT_EQ(recorder.events(), c.events) << c.before << " | " << c.number;
+    EXPECT_TRUE(test::parentLinksConsistent(calculator.group().tree->root()));
+    // Typing goes on from the pasted number.
+    if (c.accepted && std::string(c.number).find('.') == std::string::npos) {
+        typeKeys(calculator, "7");
+        EXPECT_NE(describe(calculator.group().tree->root()).find(std::string(c.number) + "7"),
+                  std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PastedNumbers,
+    testing::Values(PasteCase{"", "1234.5", true, "1234.5", 1, {}},
+                    PasteCase{"12", "-34", true, "-34", 1, {}},
+                    PasteCase{"12+", "5", true, "(12+5)", 1, {"numberAdded"}},
+                    PasteCase{"12+3", "45", true, "(12+45)", 1, {}},
+                    PasteCase{"2+3=", "8", true, "8", 2, {"newGroup"}},
+                    PasteCase{"1/0=", "8", true, "8", 2, {"newGroup"}},
+                    // Editing the first number replaces it whole, as the next digit would.
+                    PasteCase{"12+3@0", "99", true, "(99+3)", 1, {}},
+                    // After a percentage no digit may follow, so no number either.
+                    PasteCase{"12%", "5", false, "", 1, {}}));
+
+TEST(Calculator, PastedNumberEvaluates) {
+    Calculator calculator;
+    typeKeys(calculator, "2*");
+    ASSERT_TRUE(calculator.enterNumber("-1234.5"));
+    typeKeys(calculator, "=");
+    EXPECT_EQ(calculator.resultText(calculator.group().tree->root()->evaluate()), "-2469");
+}
+
 }  // namespace
 }  // namespace calc

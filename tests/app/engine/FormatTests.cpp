@@ -126,6 +126,40 @@ TEST(Format, GroupingSeparatorIsTheOneFormattedNumbersUse) {
     }
 }
 
+// A formatter that, like some platforms' with a minimum grouping of two digits, groups a
+// four-digit number once it has to show the separator.
+class SeparatorRegroupingFormatter final : public DecimalFormatter {
+public:
+    std::optional<double> parse(std::string_view) const override { return std::nullopt; }
+    std::optional<std::string> format(double value, bool alwaysShowsSeparator) const override {
+        if (value == 1234) return alwaysShowsSeparator ? "1.234," : "1234";
+        if (value == 1234.5) return "1234,5";
+        return std::nullopt;
+    }
+    const std::string& decimalSeparator() const override { return decimal_; }
+    const std::string& groupingSeparator() const override { return grouping_; }
+    const std::string& localeId() const override { return id_; }
+
+private:
+    std::string decimal_ = ",";
+    std::string grouping_ = ".";
+    std::string id_ = "es_ES";
+};
+
+TEST(Format, TypingTheSeparatorKeepsTheGrouping) {
+    NumberFormat format(makeDecimalFormatter("en_US"),
+                        std::make_unique<SeparatorRegroupingFormatter>());
+    EXPECT_EQ(format.format("1234", true), "1234");
+    EXPECT_EQ(format.format("1234.", true), "1234,");
+    EXPECT_EQ(format.format("1234.0", true), "1234,0");
+    EXPECT_EQ(format.format("1234.5", true), "1234,5");
+    // The same with the locale's own data.
+    for (const char* text : {"1234", "1234.", "1234.00", "1234.5"}) {
+        EXPECT_EQ(formatFor("es_ES").format(text, true).find('.'), std::string::npos) << text;
+    }
+    EXPECT_EQ(formatFor("es_ES").format("12345.", true), "12.345,");
+}
+
 TEST(Format, SharedFormattersUseTheCurrentLocale) {
     // The tests run with CALC_LOCALE=en_US.
     EXPECT_EQ(Format::format("1234.5", true), "1,234.5");

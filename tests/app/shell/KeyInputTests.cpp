@@ -20,6 +20,10 @@ struct KeyCase {
 
 constexpr std::uint64_t kShift = ui::modifier::kShift;
 constexpr std::uint64_t kOption = ui::modifier::kOption;
+constexpr std::uint64_t kControl = ui::modifier::kControl;
+constexpr std::uint64_t kCommand = ui::modifier::kCommand;
+const KeyInput kCopy = KeyInput::ofClipboard(ClipboardCommand::copy);
+const KeyInput kPaste = KeyInput::ofClipboard(ClipboardCommand::paste);
 
 const KeyCase kKeys[] = {
     {"shift 5 is percent", 34, kShift, "%", KeyInput::ofOperator(Operator::percentage)},
@@ -45,6 +49,17 @@ const KeyCase kKeys[] = {
     {"clear clears", 156, 0, "", KeyInput::ofAction(KeypadAction::clear)},
     {"period", 55, 0, ".", KeyInput::ofAction(KeypadAction::decimalSeparator)},
     {"keypad period", 99, 0, ",", KeyInput::ofAction(KeypadAction::decimalSeparator)},
+    {"comma", 54, 0, ",", KeyInput::ofAction(KeypadAction::decimalSeparator)},
+    {"keypad comma", 133, 0, ",", KeyInput::ofAction(KeypadAction::decimalSeparator)},
+    {"control v pastes", 25, kControl, "\x16", kPaste},
+    {"command v pastes", 25, kCommand, "v", kPaste},
+    {"shift insert pastes", 73, kShift, "", kPaste},
+    {"control c copies", 6, kControl, "\x03", kCopy},
+    {"command c copies", 6, kCommand, "c", kCopy},
+    {"control insert copies", 73, kControl, "", kCopy},
+    {"v alone is not handled", 25, 0, "v", std::nullopt},
+    {"option v is not handled", 25, kOption, "v", std::nullopt},
+    {"insert alone is not handled", 73, 0, "", std::nullopt},
     {"0 is a digit", 39, 0, "0", KeyInput::ofDigit(0)},
     {"keypad 7 is a digit", 95, ui::modifier::kNumericPad, "7", KeyInput::ofDigit(7)},
     {"a letter is not handled", 4, 0, "a", std::nullopt},

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/core/Locale.h"
 
 namespace core {
@@ -37,6 +42,56 @@ TEST(Locale, OverrideWins) {
     setCurrentLocale("de_DE.UTF-8");
     EXPECT_EQ(currentLocale(), "de_DE");
     EXPECT_EQ(currentLanguage(), "de");
+    setCurrentLocale(before);
+}
+
+// The texts' language from the environment: the first asked-for language with a table wins.
+TEST(Locale, LanguageFromTheEnvironment) {
+    const std::set<std::string> tables = {"de", "en", "es",      "fr",     "it",
+                                          "ja", "ko", "zh-Hans", "zh-Hant"};
+    struct Case {
+        std::map<std::string, std::string> environment;
+        const char* language;
+    } cases[] = {
+        {{}, "en"},
+        {{{"LANG", "de_DE.UTF-8"}}, "de"},
+        {{{"LANG", "ja_JP.UTF-8"}, {"CALC_LOCALE", "ko_KR"}}, "ko"},
+        {{{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", "it_IT.UTF-8"}}, "it"},
+        {{{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "es_ES.UTF-8"}}, "es"},
+        {{{"LANG", "zh_TW.UTF-8"}}, "zh-Hant"},
+        {{{"LANG", "zh_HK.UTF-8"}}, "zh-Hant"},
+        {{{"LANG", "zh_CN.UTF-8"}}, "zh-Hans"},
+        {{{"LANG", "zh_SG.UTF-8"}}, "zh-Hans"},
+        // A locale without a translation passes on to the next one asked for.
+        {{{"LANG", "pt_BR.UTF-8"}, {"LANGUAGE", "pt_BR:pt:fr:en"}}, "fr"},
+        {{{"LC_ALL", "nl_NL.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, "de"},
+        {{{"LANG", "sv_SE.UTF-8"}, {"LANGUAGE", "::zh_TW"}}, "zh-Hant"},
+        {{{"LANG", "sv_SE.UTF-8"}, {"LANGUAGE", "nb:da"}}, "en"},
+        // "C" stands for English, as it does for every program.
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, "en"},
+        {{{"LANG", ""}, {"LANGUAGE", "ja"}}, "ja"},
+    };
+    for (const Case& c : cases) {
+        auto variable = [&](const char* name) -> const char* {
+            auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        const std::string language =
+            chooseLanguage(preferredLanguages(variable),
+                           [&](const std::string& l) { return tables.count(l) > 0; });
+        EXPECT_EQ(language, c.language) << testing::PrintToString(c.environment);
+    }
+}
+
+TEST(Locale, TheBundleHasATableForEveryLanguageAskedFor) {
+    std::string before = currentLocale();
+    for (const char* locale :
+         {"de_AT", "es_MX", "fr_CA", "it_CH", "ja_JP", "ko_KR", "zh_CN", "zh_HK", "en_GB"}) {
+        setCurrentLocale(locale);
+        EXPECT_EQ(currentLanguage(), languageForLocale(locale)) << locale;
+    }
+    setCurrentLocale("pt_BR");
+    EXPECT_EQ(currentLanguage(), "en");
     setCurrentLocale(before);
 }
 

@@ -61,6 +61,13 @@ TEST(HostScript, ReadsEachCommandWithItsArguments) {
     EXPECT_TRUE(std::holds_alternative<script::Quit>(only("quit")));
 }
 
+TEST(HostScript, ClipboardKeepsTheRestOfTheLine) {
+    EXPECT_EQ(std::get<script::SetClipboard>(only("clipboard  1 234,5 ")).text, " 1 234,5 ");
+    EXPECT_EQ(std::get<script::SetClipboard>(only("clipboard \u22121")).text, "\u22121");
+    // Nothing after the command: the clipboard holds nothing.
+    EXPECT_EQ(std::get<script::SetClipboard>(only("clipboard")).text, std::nullopt);
+}
+
 TEST(HostScript, TypeMakesOnePressPerCharacterKeepingSpaces) {
     auto keys = std::get<script::Keys>(only("type 2+3 =%"));
     std::string typed, ignoring;
