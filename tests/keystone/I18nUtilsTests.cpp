@@ -75,13 +75,13 @@ TEST_P(BundledTables, NameTheirOwnLanguage) {
     EXPECT_TRUE(logs_.messages("", core::LogLevel::error).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BundledTables,
-                         testing::Values(BundledCase{"en", Language::en},
-                                         BundledCase{"de", Language::de},
-                                         BundledCase{"es", Language::es},
-                                         BundledCase{"fr", Language::fr},
-                                         BundledCase{"it", Language::it},
-                                         BundledCase{"ja", Language::en}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BundledTables,
+    testing::Values(BundledCase{"en", Language::en}, BundledCase{"de", Language::de},
+                    BundledCase{"es", Language::es}, BundledCase{"fr", Language::fr},
+                    BundledCase{"it", Language::it}, BundledCase{"ja", Language::ja},
+                    BundledCase{"ko", Language::ko}, BundledCase{"zh-Hans", Language::zhHans},
+                    BundledCase{"zh-Hant", Language::zhHant}, BundledCase{"pt", Language::en}));
 
 }  // namespace
 }  // namespace keystone
