@@ -24,11 +24,26 @@ const char* readEnvironment(const EnvironmentReader& variable, const char* name)
     return variable ? variable(name) : std::getenv(name);
 }
 
+// Chinese, Japanese and Korean need a font with their characters: until the bundle holds one
+// (a font file named for CJK), those languages are not offered, so that their speakers read
+// English rather than empty boxes.
+bool hasFontFor(const std::string& language) {
+    if (language != "ja" && language != "ko" && language != "zh-Hans" && language != "zh-Hant")
+        return true;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(resourcesDirectory() / "fonts", error)) {
+        if (entry.path().filename().string().find("CJK") != std::string::npos) return true;
+    }
+    return false;
+}
+
 // The app's own tables decide which languages the app speaks.
 bool hasAppStringTable(const std::string& language) {
     std::error_code error;
     return std::filesystem::is_regular_file(resourcesDirectory() / "strings" / (language + ".json"),
-                                            error);
+                                            error) &&
+           hasFontFor(language);
 }
 
 std::string environmentLocale() {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/Locale.h"
+#include "platform/core/Resources.h"
 
 namespace core {
 namespace {
@@ -85,10 +88,24 @@ TEST(Locale, LanguageFromTheEnvironment) {
 
 TEST(Locale, TheBundleHasATableForEveryLanguageAskedFor) {
     std::string before = currentLocale();
-    for (const char* locale :
-         {"de_AT", "es_MX", "fr_CA", "it_CH", "ja_JP", "ko_KR", "zh_CN", "zh_HK", "en_GB"}) {
+    for (const char* locale : {"de_AT", "es_MX", "fr_CA", "it_CH", "en_GB"}) {
         setCurrentLocale(locale);
         EXPECT_EQ(currentLanguage(), languageForLocale(locale)) << locale;
+    }
+    // Chinese, Japanese and Korean have tables, but are offered only with a font that draws
+    // them; without one their speakers get English.
+    bool hasCjkFont = false;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(resourcesDirectory() / "fonts", error)) {
+        hasCjkFont |= entry.path().filename().string().find("CJK") != std::string::npos;
+    }
+    for (const char* locale : {"ja_JP", "ko_KR", "zh_CN", "zh_HK"}) {
+        setCurrentLocale(locale);
+        EXPECT_EQ(currentLanguage(), hasCjkFont ? languageForLocale(locale) : "en") << locale;
+        EXPECT_TRUE(std::filesystem::is_regular_file(resourcesDirectory() / "strings" /
+                                                     (languageForLocale(locale) + ".json")))
+            << locale;
     }
     setCurrentLocale("pt_BR");
     EXPECT_EQ(currentLanguage(), "en");
