@@ -14,7 +14,6 @@
 #include "tools/calc-cli/CliCommand.h"
 #include "tools/calc-cli/ContrastMeasure.h"
 #include "tools/calc-cli/OffscreenRender.h"
-#include "tools/calc-cli/PixelSize.h"
 #include "tools/calc-cli/ThemeStage.h"
 
 namespace calc::cli {
@@ -75,27 +74,15 @@ struct Figure {
 
 int themeContrastCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     ContrastOptions options;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--size" || arg == "--text") {
-            if (i + 1 >= args.size()) return usageError(err, arg + " needs a value");
-            const std::string& value = args[++i];
-            if (arg == "--text") {
-                if (value.empty()) return usageError(err, "--text needs characters");
-                options.text = value;
-            } else {
-                auto size = parsePixelSize(value);
-                if (!size) return usageError(err, "--size takes WxH, each 1 to 8192: " + value);
-                options.width = size->first;
-                options.height = size->second;
-            }
-        } else if (arg.starts_with("--")) {
-            return usageError(err, "unknown option " + arg);
-        } else {
-            positional.push_back(arg);
-        }
-    }
+    StageArguments arguments;
+    arguments.width = options.width;
+    arguments.height = options.height;
+    arguments.text = options.text;
+    if (auto status = readStageArguments(args, arguments, err)) return *status;
+    options.width = arguments.width;
+    options.height = arguments.height;
+    options.text = arguments.text;
+    const auto& positional = arguments.positional;
     if (positional.size() != 1) return usageError(err, "theme-contrast takes ID");
     options.themeId = positional[0];
 

@@ -9,9 +9,36 @@
 #include "app/display/ThemeSceneNames.h"
 #include "app/display/Themes.h"
 #include "platform/scene/ViewProjection.h"
+#include "tools/calc-cli/CliCommand.h"
+#include "tools/calc-cli/PixelSize.h"
 #include "tools/themestage/CharacterRow.h"
 
 namespace calc::cli {
+
+std::optional<int> readStageArguments(const std::vector<std::string>& args,
+                                      StageArguments& arguments, std::ostream& err) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--size" || arg == "--text") {
+            if (i + 1 >= args.size()) return usageError(err, arg + " needs a value");
+            const std::string& value = args[++i];
+            if (arg == "--text") {
+                if (value.empty()) return usageError(err, "--text needs characters");
+                arguments.text = value;
+            } else {
+                auto size = parsePixelSize(value);
+                if (!size) return usageError(err, "--size takes WxH, each 1 to 8192: " + value);
+                arguments.width = size->first;
+                arguments.height = size->second;
+            }
+        } else if (arg.starts_with("--")) {
+            return usageError(err, "unknown option " + arg);
+        } else {
+            arguments.positional.push_back(arg);
+        }
+    }
+    return std::nullopt;
+}
 namespace {
 
 // How much of the stage's width at the origin's depth the row may take.

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/display/Theme.h"
 #include "platform/scene/Node.h"
@@ -25,6 +26,18 @@ struct ThemeStage {
     // The row's middle, in pixels from the picture's top.
     float rowMiddle = 0;
 };
+
+// What the stage commands take: a theme id and other positional words, `--size WxH` (pixels)
+// and `--text CHARACTERS` (the row).
+struct StageArguments {
+    std::vector<std::string> positional;
+    int width = 390;
+    int height = 844;
+    std::string text;
+};
+// Reads args over the defaults in `arguments`; the usage error's exit status when they are bad.
+std::optional<int> readStageArguments(const std::vector<std::string>& args,
+                                      StageArguments& arguments, std::ostream& err);
 
 // `minHeight` is the height the caller will cut out of the rendered picture.
 std::optional<ThemeStage> stageTheme(const std::string& themeId, const std::string& text, int width,
