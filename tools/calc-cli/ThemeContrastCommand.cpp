@@ -25,13 +25,6 @@ constexpr float kGlyphMinimum = 3.0f;
 // A key's glyph covers about the middle half of its cell.
 constexpr double kGlyphFraction = 0.5;
 
-struct ContrastOptions {
-    std::string themeId;
-    int width = 390;
-    int height = 844;
-    std::string text = "1234567890";
-};
-
 // Leaves only the row in the scene, lit by nothing and glowing white on black, so that a
 // picture of it marks the row's pixels.
 void keepOnlyRowAsMask(scene::Scene& scene, const scene::NodePtr& row) {
@@ -73,26 +66,20 @@ struct Figure {
 };
 
 int themeContrastCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    ContrastOptions options;
     StageArguments arguments;
-    arguments.width = options.width;
-    arguments.height = options.height;
-    arguments.text = options.text;
+    arguments.text = "1234567890";
     if (auto status = readStageArguments(args, arguments, err)) return *status;
-    options.width = arguments.width;
-    options.height = arguments.height;
-    options.text = arguments.text;
     const auto& positional = arguments.positional;
     if (positional.size() != 1) return usageError(err, "theme-contrast takes ID");
-    options.themeId = positional[0];
+    const std::string themeId = positional[0];
 
     core::ScopedRunLoop loop;
-    auto stage = stageTheme(options.themeId, options.text, options.width, options.height, err);
+    auto stage = stageTheme(themeId, arguments.text, arguments.width, arguments.height, err);
     if (!stage) return 1;
     scene::Scene& scene = *stage->theme->mainScene();
     auto render = [&](const render::RenderSettings& settings) {
         return renderOffscreen(scene, *stage->camera, stage->width, stage->renderHeight,
-                               loop.loop().now(), settings, options.themeId, err);
+                               loop.loop().now(), settings, themeId, err);
     };
     stage->row->setHidden(true);
     auto empty = render({});
@@ -106,7 +93,7 @@ int themeContrastCommand(const Arguments& args, std::ostream& out, std::ostream&
 
     const std::optional<float> row = medianRowContrast(*empty, *full, *mask);
     if (!row) {
-        err << "calc-cli: the row of " << options.themeId << " covers no pixel\n";
+        err << "calc-cli: the row of " << themeId << " covers no pixel\n";
         return 1;
     }
 
@@ -154,7 +141,7 @@ int themeContrastCommand(const Arguments& args, std::ostream& out, std::ostream&
     figures.push_back(functions);
 
     int low = 0;
-    out << options.themeId << "\n" << std::fixed << std::setprecision(2);
+    out << themeId << "\n" << std::fixed << std::setprecision(2);
     for (const Figure& figure : figures) {
         out << "  " << std::left << std::setw(13) << figure.name << std::right << std::setw(6)
             << figure.ratio << "  (at least " << std::setprecision(1) << figure.minimum << ")"
@@ -167,7 +154,7 @@ int themeContrastCommand(const Arguments& args, std::ostream& out, std::ostream&
         out << "\n";
     }
     if (low > 0) {
-        err << "calc-cli: " << options.themeId << ": " << low << " below the minimum\n";
+        err << "calc-cli: " << themeId << ": " << low << " below the minimum\n";
         return 1;
     }
     return 0;

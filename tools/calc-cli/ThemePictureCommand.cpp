@@ -17,9 +17,6 @@ namespace {
 struct PictureOptions {
     std::string themeId;
     std::string out;
-    int width = 390;
-    int height = 844;
-    std::string text = "123";
 };
 
 // Rows `top` to `top + height` of `image` (rows run top to bottom).
@@ -36,35 +33,31 @@ scene::Image cropRows(const scene::Image& image, int top, int height) {
 int themePictureCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     PictureOptions options;
     StageArguments arguments;
-    arguments.width = options.width;
-    arguments.height = options.height;
-    arguments.text = options.text;
+    arguments.text = "123";
     if (auto status = readStageArguments(args, arguments, err)) return *status;
-    options.width = arguments.width;
-    options.height = arguments.height;
-    options.text = arguments.text;
     const auto& positional = arguments.positional;
     if (positional.size() != 2) return usageError(err, "theme-picture takes ID and OUT");
     options.themeId = positional[0];
     options.out = positional[1];
 
     core::ScopedRunLoop loop;
-    auto stage = stageTheme(options.themeId, options.text, options.width, options.height, err);
+    auto stage =
+        stageTheme(options.themeId, arguments.text, arguments.width, arguments.height, err);
     if (!stage) return 1;
     // Cut the picture's window out around the row.
-    const int top = std::clamp(int(std::lround(stage->rowMiddle - float(options.height) * 0.5f)), 0,
-                               stage->renderHeight - options.height);
+    const int top = std::clamp(int(std::lround(stage->rowMiddle - float(arguments.height) * 0.5f)),
+                               0, stage->renderHeight - arguments.height);
 
     auto rendered =
-        renderOffscreen(*stage->theme->mainScene(), *stage->camera, options.width,
+        renderOffscreen(*stage->theme->mainScene(), *stage->camera, arguments.width,
                         stage->renderHeight, loop.loop().now(), {}, options.themeId, err);
     if (!rendered) return 1;
-    const scene::Image image = cropRows(*rendered, top, options.height);
+    const scene::Image image = cropRows(*rendered, top, arguments.height);
     if (!render::writePng(options.out, image)) {
         err << "calc-cli: cannot write " << options.out << "\n";
         return 1;
     }
-    out << "wrote " << options.out << " (" << options.width << "x" << options.height << ")\n";
+    out << "wrote " << options.out << " (" << arguments.width << "x" << arguments.height << ")\n";
     return 0;
 }
 
