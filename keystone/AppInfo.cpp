@@ -163,8 +163,8 @@ void AppInfo::openApp(std::string_view sourceKey, std::string_view targetKey) {
     openAddress(storePageAddress(targetKey, configuration));
 }
 
-bool AppInfo::isInstalled(std::string_view appKey) {
-    auto address = appAddress(appKey, MakerConfiguration::main());
+bool AppInfo::isInstalled(std::string_view appKey, const MakerConfiguration& configuration) {
+    auto address = appAddress(appKey, configuration);
     return address && core::AddressOpener::shared()->canOpen(*address);
 }
 

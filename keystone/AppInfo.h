@@ -75,7 +75,7 @@ public:
     // The same for apps named by their configuration keys (the apps block lists them so).
     static void openApp(std::string_view sourceKey, std::string_view targetKey);
     // Whether the app named by its key is installed: its address scheme has a handler.
-    static bool isInstalled(std::string_view appKey);
+    static bool isInstalled(std::string_view appKey, const MakerConfiguration& configuration);
     static void openStorePage(AppStoreId app);
     static void openWriteReview(AppStoreId app);
     static void openWebsite(std::string_view path);

@@ -46,7 +46,7 @@ void SettingsAppsView::build(const MakerConfiguration& configuration) {
     for (const std::string& key : configuration.otherApps) {
         const MakerApp* app = configuration.app(key);
         if (!app || key == sourceKey_) continue;
-        auto entry = std::make_shared<Entry>(key, *app, AppInfo::isInstalled(key));
+        auto entry = std::make_shared<Entry>(key, *app, AppInfo::isInstalled(key, configuration));
         entry->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
             [source = sourceKey_, key](ui::GestureRecognizer& g) {
                 if (g.state() == ui::GestureState::ended) AppInfo::openApp(source, key);
