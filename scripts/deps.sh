@@ -6,6 +6,8 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     libicu-dev nlohmann-json3-dev libglm-dev libtinygltf-dev
     fonts-bebas-neue fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
+    # Chinese, Japanese and Korean text: Noto Sans CJK, cut to the string tables by fontTools
+    fonts-noto-cjk python3-fonttools
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libstb-dev
     libopenal-dev

@@ -101,6 +101,12 @@ nlohmann::json CalcApplication::stateDump() const {
     dump["persistent"] = persistent;
     dump["tutorial"] = {{"lesson", controller_->tutorial() &&
                                        controller_->tutorial()->currentLesson().has_value()}};
+    if (const auto* firstRun = dynamic_cast<const FirstRunState*>(controller_->state().get());
+        firstRun && firstRun->launchSequence()) {
+        dump["intro"] = introState(*firstRun->launchSequence());
+    }
+    const ui::Window* window = controller_->view() ? controller_->view()->window() : nullptr;
+    dump["missingGlyphs"] = window ? missingGlyphs(*window) : "";
     dump["sounds"] = soundsPlayed_;
     soundsPlayed_.clear();
     return dump;

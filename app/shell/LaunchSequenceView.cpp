@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "app/AppLog.h"
@@ -13,6 +12,7 @@
 #include "keystone/Styling.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/StringTable.h"
+#include "platform/ui/LineBreaks.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextLayout.h"
@@ -75,13 +75,13 @@ ui::AttributedString introText(const IntroTextStyle& style, double fit) {
 }
 
 // How much the intro text must shrink so that its widest word fits `width` (our stand-in for
-// the compressed face is wider than the original, and a word cannot wrap).
+// the compressed face is wider than the original, and a word cannot wrap; Chinese and Japanese
+// may wrap between any two characters).
 double introTextFit(const IntroTextStyle& style, double width) {
     const ui::AttributedString full = introText(style, 1);
     const ui::TextAttributes& attributes = full.runs.front().attributes;
     double widest = 0;
-    std::istringstream words(full.string());
-    for (std::string word; words >> word;) {
+    for (const std::string& word : ui::unbreakablePieces(full.string())) {
         widest =
             std::max(widest, ui::layoutText(ui::AttributedString(word, attributes), {}).size.width);
     }

@@ -8,6 +8,12 @@
 #include "app/engine/Node.h"
 #include "app/keypad/KeypadView.h"
 #include "app/keypad/ReadoutView.h"
+#include "app/shell/LaunchSequenceView.h"
+#include "platform/core/Utf8.h"
+#include "platform/ui/FontFace.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Window.h"
 
 namespace calc {
 namespace {
@@ -146,6 +152,84 @@ std::string outOfRangeText(const PrimaryView& primaryView) {
     const auto& label = primaryView.outOfRangeLabel();
     if (!label || label->alpha() <= 0) return {};
     return label->text();
+}
+
+namespace {
+
+constexpr double kClipTolerance = 0.5;
+
+bool isClipped(const ui::Label& label) {
+    const ui::Rect frame = label.frame();
+    ui::TextLayoutOptions options;
+    options.maxWidth = frame.width();
+    options.numberOfLines = label.numberOfLines();
+    options.lineBreakMode = label.lineBreakMode();
+    const ui::TextLayout layout = ui::layoutText(label.attributedText(), options);
+    const ui::Window* window = label.window();
+    const ui::Rect inWindow = label.convert(label.bounds(), nullptr);
+    const bool outside = window && (inWindow.minX() < -kClipTolerance ||
+                                    inWindow.maxX() > window->bounds().maxX() + kClipTolerance);
+    return layout.isTruncated || layout.size.width > frame.width() + kClipTolerance || outside;
+}
+
+bool isDrawnBy(char32_t c, const ui::Font& font) {
+    if (font.face() && font.face()->glyphIndex(c) != 0) return true;
+    for (const auto& face : font.fallbacks()) {
+        if (face->glyphIndex(c) != 0) return true;
+    }
+    return false;
+}
+
+void collectMissing(const ui::View& view, std::u32string& missing) {
+    if (view.isHidden() || view.alpha() <= 0.01) return;
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+        for (const auto& run : label->attributedText().runs) {
+            for (char32_t c : ui::decodeUtf8(run.text)) {
+                if (c == U' ' || c == U'\n' || c == 0x00A0) continue;
+                if (missing.find(c) == std::u32string::npos && !isDrawnBy(c, run.attributes.font))
+                    missing += c;
+            }
+        }
+    }
+    for (const auto& subview : view.subviews())
+        collectMissing(*subview, missing);
+}
+
+}  // namespace
+
+nlohmann::json introState(const LaunchSequenceView& intro) {
+    nlohmann::json state;
+    const auto& texts = intro.introTexts();
+    const ui::Label* text = texts.empty() ? nullptr : texts.front().get();
+    state["text"] = text ? text->text() : "";
+    state["tapTo"] = intro.tapToLbl() ? intro.tapToLbl()->text() : "";
+    state["start"] = intro.startLbl() ? intro.startLbl()->text() : "";
+    const bool hasRun = text && !text->attributedText().runs.empty();
+    state["fontSize"] =
+        hasRun ? text->attributedText().runs.front().attributes.font.pointSize() : 0.0;
+    int lines = 0;
+    if (text) {
+        ui::TextLayoutOptions options;
+        options.maxWidth = text->frame().width();
+        lines = static_cast<int>(ui::layoutText(text->attributedText(), options).lines.size());
+    }
+    state["lines"] = lines;
+    bool clipped = false;
+    const ui::Label* words[] = {text, intro.tapToLbl().get(), intro.startLbl().get()};
+    for (const ui::Label* label : words) {
+        if (label && isClipped(*label)) clipped = true;
+    }
+    state["clipped"] = clipped;
+    return state;
+}
+
+std::string missingGlyphs(const ui::View& root) {
+    std::u32string missing;
+    collectMissing(root, missing);
+    std::string out;
+    for (char32_t c : missing)
+        core::appendUtf8(out, c);
+    return out;
 }
 
 }  // namespace calc

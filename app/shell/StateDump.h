@@ -2,7 +2,8 @@
 
 // What the running app shows, as JSON for scripted checks: the readout tape item by item, the
 // row of 3D characters and the out-of-range message, the stage (its turn, the row's fit and
-// where each character stands on the screen) and the keypad's separator key. It only reads the
+// where each character stands on the screen), the keypad's separator key, the intro's words and
+// any character no font draws. It only reads the
 // views and nodes it is given; the numbers are theirs, not worked out again here.
 
 #include <memory>
@@ -10,9 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+namespace ui {
+class View;
+}  // namespace ui
+
 namespace calc {
 
 class KeypadView;
+class LaunchSequenceView;
 class PrimaryView;
 class Readout;
 
@@ -38,5 +44,12 @@ std::string outOfRangeText(const PrimaryView& primaryView);
 nlohmann::json stageState(const PrimaryView& primaryView);
 // {"separatorPicture": the picture name of the decimal separator key}; null without a keypad.
 nlohmann::json keypadState(const KeypadView* keypad);
+// The first-run intro's words: {"text", "tapTo", "start" (the labels' texts), "fontSize" (the
+// intro text's), "lines" (its number of lines), "clipped" (a label's text is cut short, wider
+// than the label or the label reaches outside the window)}.
+nlohmann::json introState(const LaunchSequenceView& intro);
+// The characters of visible labels below root that no font drawing them has a glyph for, each
+// once, as a text; empty when everything is drawn.
+std::string missingGlyphs(const ui::View& root);
 
 }  // namespace calc

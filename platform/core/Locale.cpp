@@ -119,10 +119,23 @@ std::string chooseLanguage(const std::vector<std::string>& preferred,
 }
 
 std::string currentLanguage() {
-    if (overrideLanguageLocale()) {
-        return chooseLanguage({languageForLocale(*overrideLanguageLocale())}, hasAppStringTable);
+    // Asked for per character by text layout: kept until the locale or the resources change.
+    struct Cached {
+        std::filesystem::path resources;
+        std::optional<std::string> locale;
+        std::string language;
+    };
+    static std::optional<Cached> cached;
+    const std::filesystem::path resources = resourcesDirectory();
+    if (cached && cached->resources == resources && cached->locale == overrideLanguageLocale()) {
+        return cached->language;
     }
-    return chooseLanguage(preferredLanguages(), hasAppStringTable);
+    std::string language =
+        overrideLanguageLocale()
+            ? chooseLanguage({languageForLocale(*overrideLanguageLocale())}, hasAppStringTable)
+            : chooseLanguage(preferredLanguages(), hasAppStringTable);
+    cached = Cached{resources, overrideLanguageLocale(), language};
+    return language;
 }
 
 }  // namespace core

@@ -48,8 +48,8 @@ Font Font::withSize(double pointSize) const {
     return font;
 }
 
-std::shared_ptr<const FontFace> Font::fallback() const {
-    return fallbackFace(weight_);
+std::vector<std::shared_ptr<const FontFace>> Font::fallbacks() const {
+    return fallbackFaces(weight_);
 }
 
 double Font::ascender() const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/FontTable.h"
 
@@ -32,8 +33,8 @@ public:
     double pointSize() const { return pointSize_; }
     FontWeight weight() const { return weight_; }
     const std::shared_ptr<const FontFace>& face() const { return face_; }
-    // For characters the face lacks.
-    std::shared_ptr<const FontFace> fallback() const;
+    // For characters the face lacks, in the order to try them.
+    std::vector<std::shared_ptr<const FontFace>> fallbacks() const;
     bool isValid() const { return face_ != nullptr; }
 
     // In points; descender is negative.

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/ui/FontFace.h"
 #include "platform/ui/ResourceLookup.h"
@@ -26,6 +27,20 @@ constexpr FontEntry kFonts[] = {
 
 constexpr std::string_view kFallbackRegular = "DejaVuSans.ttf";
 constexpr std::string_view kFallbackBold = "DejaVuSans-Bold.ttf";
+
+struct CjkFiles {
+    std::string_view language;
+    std::string_view regular;
+    std::string_view bold;
+};
+
+// Made by the build from fonts-noto-cjk (tools/gen-fonts).
+constexpr CjkFiles kCjkFonts[] = {
+    {"ja", "NotoSansCJK-ja-Regular.otf", "NotoSansCJK-ja-Bold.otf"},
+    {"ko", "NotoSansCJK-ko-Regular.otf", "NotoSansCJK-ko-Bold.otf"},
+    {"zh-Hans", "NotoSansCJK-zh-Hans-Regular.otf", "NotoSansCJK-zh-Hans-Bold.otf"},
+    {"zh-Hant", "NotoSansCJK-zh-Hant-Regular.otf", "NotoSansCJK-zh-Hant-Bold.otf"},
+};
 
 }  // namespace
 
@@ -68,6 +83,34 @@ std::shared_ptr<const FontFace> fallbackFace(FontWeight weight) {
     auto face = loadFontFile(weight == FontWeight::bold ? kFallbackBold : kFallbackRegular);
     if (!face && weight == FontWeight::bold) face = loadFontFile(kFallbackRegular);
     return face;
+}
+
+std::string_view cjkFontFile(std::string_view language, FontWeight weight) {
+    for (const CjkFiles& files : kCjkFonts) {
+        if (files.language == language)
+            return weight == FontWeight::bold ? files.bold : files.regular;
+    }
+    return {};
+}
+
+std::shared_ptr<const FontFace> cjkFace(std::string_view language, FontWeight weight) {
+    std::string_view file = cjkFontFile(language, weight);
+    return file.empty() ? nullptr : loadFontFile(file);
+}
+
+std::vector<std::string_view> fallbackFontFiles(std::string_view language, FontWeight weight) {
+    std::vector<std::string_view> files;
+    if (std::string_view cjk = cjkFontFile(language, weight); !cjk.empty()) files.push_back(cjk);
+    files.push_back(weight == FontWeight::bold ? kFallbackBold : kFallbackRegular);
+    return files;
+}
+
+std::vector<std::shared_ptr<const FontFace>> fallbackFaces(FontWeight weight) {
+    std::vector<std::shared_ptr<const FontFace>> faces;
+    const std::string language = core::currentLanguage();
+    if (auto face = cjkFace(language, weight)) faces.push_back(std::move(face));
+    if (auto face = fallbackFace(weight)) faces.push_back(std::move(face));
+    return faces;
 }
 
 }  // namespace ui

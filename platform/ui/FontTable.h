@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -36,5 +37,14 @@ std::shared_ptr<const FontFace> loadFontFile(std::string_view file);
 std::shared_ptr<const FontFace> loadNamedFace(std::string_view name);
 // Faces with wide character coverage, for characters a font lacks.
 std::shared_ptr<const FontFace> fallbackFace(FontWeight weight);
+// The bundle's face for the Chinese characters, kana and hangul of a string-table language
+// ("ja", "ko", "zh-Hans", "zh-Hant"), in that language's glyph forms and cut to its tables;
+// empty (null) for languages written without them.
+std::string_view cjkFontFile(std::string_view language, FontWeight weight);
+std::shared_ptr<const FontFace> cjkFace(std::string_view language, FontWeight weight);
+// Where a character a font lacks is looked for, in order: the CJK face of the language, then
+// the wide-coverage face. The files, and the faces for the app's language.
+std::vector<std::string_view> fallbackFontFiles(std::string_view language, FontWeight weight);
+std::vector<std::shared_ptr<const FontFace>> fallbackFaces(FontWeight weight);
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/ui/FontFace.h"
+#include "platform/ui/FontTable.h"
+#include "platform/ui/LineBreaks.h"
 
 namespace ui {
 namespace {
@@ -38,7 +40,7 @@ Char makeChar(char32_t cp, std::size_t run, const TextAttributes& attributes) {
     c.run = run;
     const Font& font = attributes.font;
     c.pointSize = font.pointSize();
-    c.face = font.face() ? font.face() : font.fallback();
+    c.face = font.face() ? font.face() : fallbackFace(font.weight());
     if (c.face) {
         double scale = c.face->scaleForSize(c.pointSize);
         c.ascent = c.face->ascent() * scale;
@@ -48,10 +50,11 @@ Char makeChar(char32_t cp, std::size_t run, const TextAttributes& attributes) {
     if (isNewline(cp)) return c;
     if (c.face) c.glyph = c.face->glyphIndex(cp);
     if (c.glyph == 0) {
-        if (auto fallback = font.fallback()) {
+        for (const auto& fallback : font.fallbacks()) {
             if (int g = fallback->glyphIndex(cp)) {
                 c.face = fallback;
                 c.glyph = g;
+                break;
             }
         }
     }
@@ -100,6 +103,7 @@ std::vector<LineRange> breakLines(const std::vector<Char>& chars, double maxWidt
             std::size_t lastBreak = start;
             while (i < paragraphEnd) {
                 const Char& c = chars[i];
+                if (i > start && canBreakBetween(chars[i - 1].cp, c.cp)) lastBreak = i;
                 if (i > start && !isSpace(c.cp) && width + c.advance > maxWidth + kFitTolerance) {
                     break;
                 }

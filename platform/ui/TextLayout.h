@@ -1,11 +1,12 @@
 #pragma once
 
 // Lays attributed text out in lines of positioned glyphs, measured in points: characters are
-// mapped to glyphs (falling back to a wide-coverage face), advanced with the font's kerning
-// plus the run's kerning, broken into lines at spaces and hyphens (or anywhere when a word does
-// not fit), limited to a number of lines and a height, and truncated at the tail with "…".
-// Line heights follow the fonts, clamped by the paragraph's minimum and maximum. Pure
-// computation on fonts; rasterising is the glyph atlas's job.
+// mapped to glyphs (falling back to the CJK face of the app's language, then a wide-coverage
+// face), advanced with the font's kerning
+// plus the run's kerning, broken into lines at spaces and hyphens, between Chinese and Japanese
+// characters (LineBreaks.h), or anywhere when a word does not fit, limited to a number of lines and
+// a height, and truncated at the tail with "…". Line heights follow the fonts, clamped by the
+// paragraph's minimum and maximum. Pure computation on fonts; rasterising is the glyph atlas's job.
 
 #include <cstddef>
 #include <limits>

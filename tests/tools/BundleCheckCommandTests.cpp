@@ -14,6 +14,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/FontTable.h"
 #include "tests/support/TempFolder.h"
 #include "tools/calc-cli/CalcCli.h"
 
@@ -239,6 +240,52 @@ TEST(CalcCliBundleCheck, NamesEachMissingNameInsideTheFiles) {
         EXPECT_EQ(run.out.find(c.problem + "\n"), 0u) << run.out;
         EXPECT_NE(run.out.find(" names checked, 1 problems\n"), std::string::npos) << run.out;
     }
+}
+
+// A character that no font of a table's text styles draws, with the fallbacks for the table's
+// language, is named once per font; a missing CJK face leaves its language's characters undrawn.
+TEST(CalcCliBundleCheck, NamesCharactersNoReachableFontDraws) {
+    struct Case {
+        fs::path file;
+        FileEdit edit;
+        std::string firstProblem;
+        std::size_t problems;
+    };
+    const std::size_t fontNames = std::size(ui::fontTable());
+    const Case cases[] = {
+        {"strings/ja.json", editJson([](nlohmann::json& table) {
+             table["tap_to_fix"] = "\u9f98\u3092\u30bf\u30c3\u30d7";
+         }),
+         "missing: strings/ja.json: glyphs for \"\u9f98\" in NeumaticGothic-Bold or its fallbacks",
+         fontNames},
+        // German is read without the CJK faces: a kanji in it is drawn by none.
+        {"Keystone_Keystone.bundle/strings/de.json",
+         editJson([](nlohmann::json& table) { table["new"] = "Neu \u65b0"; }),
+         "missing: Keystone_Keystone.bundle/strings/de.json: glyphs for \"\u65b0\" in "
+         "NeumaticGothic-Bold or its fallbacks",
+         fontNames},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        BundleCopy bundle;
+        bundle.replace(c.file, c.edit(core::resourcesDirectory() / c.file));
+        CliRun run = runCheck({bundle.path().string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out.find(c.firstProblem + "\n"), 0u) << run.out;
+        EXPECT_NE(run.out.find(", " + std::to_string(c.problems) + " problems\n"),
+                  std::string::npos)
+            << run.out;
+    }
+
+    BundleCopy withoutFace;
+    withoutFace.replace("fonts/NotoSansCJK-ko-Bold.otf", std::nullopt);
+    CliRun run = runCheck({withoutFace.path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("missing: fonts/NotoSansCJK-ko-Bold.otf\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("missing: strings/ko.json: glyphs for \""), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("missing: strings/ja.json"), std::string::npos) << run.out;
 }
 
 // Files the app reads but would take differently from what they say.

@@ -1,6 +1,7 @@
 // bundle-check: lists what the app needs that its bundle lacks or cannot read: files (themes,
 // sounds, pictures, fonts, string tables, the intro video) and the names the program looks up
-// inside them (scene nodes, character models, stored animations, pictures, string keys).
+// inside them (scene nodes, character models, stored animations, pictures, string keys, the
+// glyphs of every table's characters).
 
 #include <algorithm>
 #include <cstdint>
@@ -31,11 +32,13 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Json5.h"
+#include "platform/core/Utf8.h"
 #include "platform/scene/GltfExtras.h"
 #include "platform/ui/FontTable.h"
 #include "platform/ui/Image.h"
 #include "platform/video/VideoDecoder.h"
 #include "tools/calc-cli/CliCommand.h"
+#include "tools/calc-cli/GlyphCoverage.h"
 #include "tools/gen-pictures/PictureCatalog.h"
 
 namespace calc::cli {
@@ -352,10 +355,20 @@ void checkPictures(BundleCheck& check, const keystone::BundleNames& names) {
 }
 
 void checkFonts(BundleCheck& check) {
+    std::vector<std::string_view> files;
+    for (const auto& entry : ui::fontTable())
+        files.push_back(entry.file);
+    for (auto language : keystone::I18nUtils::kAllLanguages) {
+        for (auto weight : {ui::FontWeight::regular, ui::FontWeight::bold}) {
+            for (std::string_view file :
+                 ui::fallbackFontFiles(keystone::I18nUtils::code(language), weight))
+                files.push_back(file);
+        }
+    }
     std::set<std::string_view> seen;
-    for (const auto& entry : ui::fontTable()) {
-        if (!seen.insert(entry.file).second) continue;
-        const fs::path file = fs::path("fonts") / entry.file;
+    for (std::string_view name : files) {
+        if (!seen.insert(name).second) continue;
+        const fs::path file = fs::path("fonts") / name;
         auto bytes = check.read(file);
         if (!bytes) continue;
         const bool isFont = startsWith(*bytes, std::string_view("\0\1\0\0", 4)) ||
@@ -410,11 +423,46 @@ void checkStringTables(BundleCheck& check, const fs::path& tables,
     }
 }
 
+// Every character of every table must be drawn by any font of the table with the fallbacks the
+// text layout tries for that table's language: a text may be set in any of them.
+void checkGlyphs(BundleCheck& check, const fs::path& tables) {
+    GlyphCoverage coverage(check.root() / "fonts");
+    for (auto language : keystone::I18nUtils::kAllLanguages) {
+        const std::string code(keystone::I18nUtils::code(language));
+        const fs::path file = tables / (code + ".json");
+        auto bytes = core::readDataFile(check.root() / file, {.maxBytes = core::kMaxResourceBytes});
+        if (!bytes) continue;  // reported with the tables
+        auto table =
+            nlohmann::json::parse(bytes.contents->begin(), bytes.contents->end(), nullptr, false);
+        if (!table.is_object()) continue;
+        std::set<std::string_view> seen;
+        for (const auto& entry : ui::fontTable()) {
+            if (!seen.insert(entry.name).second) continue;
+            std::u32string missing;
+            for (const auto& item : table.items()) {
+                if (!item.value().is_string()) continue;
+                const std::string text = item.value().get<std::string>();
+                for (char32_t c : coverage.missing(text, entry, code)) {
+                    if (missing.find(c) == std::u32string::npos) missing += c;
+                }
+            }
+            std::string characters;
+            for (char32_t c : missing)
+                core::appendUtf8(characters, c);
+            check.expect(missing.empty(), file.generic_string() + ": glyphs for " +
+                                              inQuotes(characters) + " in " +
+                                              std::string(entry.name) + " or its fallbacks");
+        }
+    }
+}
+
 void checkStrings(BundleCheck& check, const keystone::BundleNames& names) {
     checkJson(check, "Info.json");
     checkStringTables(check, kAppStringsFolder, names.appStrings);
     checkStringTables(check, std::string(keystone::kFrameworkStringsFolder),
                       names.frameworkStrings);
+    checkGlyphs(check, kAppStringsFolder);
+    checkGlyphs(check, std::string(keystone::kFrameworkStringsFolder));
 }
 
 void checkIntroVideo(BundleCheck& check) {

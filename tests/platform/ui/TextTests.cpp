@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontFace.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LineBreaks.h"
 #include "platform/ui/TextLayout.h"
 #include "tests/support/TempFolder.h"
 
@@ -192,6 +194,83 @@ TEST(TextMeasuring, AlignmentAndMissingGlyphs) {
     EXPECT_NE(root.lines[0].glyphs[0].face, gothic.font.face());
     EXPECT_NE(root.lines[0].glyphs[0].glyph, 0);
     EXPECT_EQ(root.lines[0].glyphs[1].face, gothic.font.face());
+}
+
+// The app's language decides the face of Chinese, Japanese and Korean characters, in that
+// language's glyph forms and weight; other languages have none.
+TEST(TextMeasuring, CjkCharactersComeFromTheFaceOfTheAppsLanguage) {
+    const std::string before = core::currentLocale();
+    struct Case {
+        const char* locale;
+        const char* font;
+        const char* face;
+    } cases[] = {
+        {"ja_JP", "FoundersGrotesk-Bold", "NotoSansCJK-ja-Bold.otf"},
+        {"ja_JP", "FoundersGrotesk-Regular", "NotoSansCJK-ja-Regular.otf"},
+        {"zh_CN", "NeueMaticCompressed-Bold", "NotoSansCJK-zh-Hans-Bold.otf"},
+        {"zh_HK", "JetBrainsMono-Regular", "NotoSansCJK-zh-Hant-Regular.otf"},
+        {"ko_KR", "NeumaticGothic-Bold", "NotoSansCJK-ko-Bold.otf"},
+    };
+    for (const Case& c : cases) {
+        core::setCurrentLocale(c.locale);
+        TextLayout l = layout(AttributedString("A字한", attributes(c.font, 20)));
+        ASSERT_EQ(l.lines.size(), 1u);
+        const auto& glyphs = l.lines[0].glyphs;
+        ASSERT_EQ(glyphs.size(), 3u);
+        EXPECT_EQ(glyphs[0].face->name(), findFontEntry(c.font)->file) << c.locale;
+        // Each face has only its own language's characters.
+        const bool korean = std::string(c.locale) == "ko_KR";
+        const auto& cjk = korean ? glyphs[2] : glyphs[1];
+        EXPECT_EQ(cjk.face->name(), c.face) << c.locale << " " << c.font;
+        EXPECT_NE(cjk.glyph, 0) << c.locale;
+    }
+    core::setCurrentLocale("en_US");
+    TextLayout english = layout(AttributedString("字", attributes("FoundersGrotesk-Bold", 20)));
+    EXPECT_EQ(english.lines[0].glyphs[0].glyph, 0);
+    core::setCurrentLocale(before);
+}
+
+// Chinese and Japanese wrap between characters, but not before a closing mark or a small kana
+// and not after an opening bracket; Korean and Latin text wrap at spaces.
+TEST(TextMeasuring, WrapsChineseAndJapaneseBetweenCharacters) {
+    const std::string before = core::currentLocale();
+    core::setCurrentLocale("ja_JP");
+    TextAttributes bold = attributes("FoundersGrotesk-Bold", 10);
+    const double em = layout(AttributedString("字", bold)).size.width;
+    ASSERT_GT(em, 0);
+    struct Case {
+        std::string text;
+        double widthInEm;
+        std::vector<std::size_t> glyphsPerLine;
+    };
+    const Case cases[] = {
+        {"数字で遊ぼう", 3, {3, 3}},     {"数字で遊ぼう", 4, {4, 2}},
+        {"ああ、ああ", 2, {1, 2, 2}},     // "、" does not begin a line
+        {"「数字」です", 2, {2, 2, 2}},   // nor "」"; "「" does not end one
+        {"ああっあ", 2.5, {1, 2, 1}},     // a small kana stays with the one before
+        {"数字で\n遊ぼう", 100, {3, 3}},  // a line break in the text stays
+    };
+    for (const Case& c : cases) {
+        TextLayout l = layout(AttributedString(c.text, bold), c.widthInEm * em + 1e-6);
+        std::vector<std::size_t> counts;
+        for (const auto& line : l.lines)
+            counts.push_back(line.glyphs.size());
+        EXPECT_EQ(counts, c.glyphsPerLine) << c.text << " at " << c.widthInEm;
+    }
+    core::setCurrentLocale(before);
+
+    struct Pieces {
+        const char* text;
+        std::vector<std::string> pieces;
+    } pieces[] = {
+        {"Play with numbers", {"Play", "with", "numbers"}},
+        {"숫자와 놀아요", {"숫자와", "놀아요"}},
+        {"うわっ、大きい！", {"う", "わっ、", "大", "き", "い！"}},
+        {"Zestryのアプリ", {"Zestry", "の", "ア", "プ", "リ"}},
+        {"玩转\n数字", {"玩", "转", "数", "字"}},
+    };
+    for (const Pieces& p : pieces)
+        EXPECT_EQ(unbreakablePieces(p.text), p.pieces) << p.text;
 }
 
 TEST(LabelMeasuring, SizeThatFitsAndIntrinsicSize) {
