@@ -185,7 +185,7 @@ void collectMissing(const ui::View& view, std::u32string& missing) {
     if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
         for (const auto& run : label->attributedText().runs) {
             for (char32_t c : ui::decodeUtf8(run.text)) {
-                if (c == U' ' || c == U'\n' || c == 0x00A0) continue;
+                if (c == U' ' || c == U'\n' || c == 0x00A0 || c == 0x200B) continue;
                 if (missing.find(c) == std::u32string::npos && !isDrawnBy(c, run.attributes.font))
                     missing += c;
             }

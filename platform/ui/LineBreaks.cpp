@@ -40,19 +40,23 @@ bool canBreakBetween(char32_t before, char32_t after) {
 }
 
 std::vector<std::string> unbreakablePieces(std::string_view text) {
+    std::string mark;
+    core::appendUtf8(mark, kPhraseMark);
+    const bool hasPhraseMarks = text.find(mark) != std::string_view::npos;
     std::vector<std::string> pieces;
     std::string piece;
     char32_t previous = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         core::Utf8CodePoint c = core::decodeUtf8At(text, pos);
         pos += c.length;
-        if (isSpaceOrBreak(c.value)) {
+        if (isSpaceOrBreak(c.value) || c.value == kPhraseMark) {
             if (!piece.empty()) pieces.push_back(std::move(piece));
             piece.clear();
             previous = 0;
             continue;
         }
-        if (previous != 0 && canBreakBetween(previous, c.value) && !piece.empty()) {
+        if (!hasPhraseMarks && previous != 0 && canBreakBetween(previous, c.value) &&
+            !piece.empty()) {
             pieces.push_back(std::move(piece));
             piece.clear();
         }

@@ -24,7 +24,16 @@ struct Char {
     double ascent = 0;
     double descent = 0;
     double gap = 0;
+    // A phrase mark (zero-width space) stood before this character.
+    bool phraseBreakBefore = false;
 };
+
+void setLineMetrics(Char& c) {
+    double scale = c.face->scaleForSize(c.pointSize);
+    c.ascent = c.face->ascent() * scale;
+    c.descent = -c.face->descent() * scale;
+    c.gap = c.face->lineGap() * scale;
+}
 
 bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x3000;
@@ -41,19 +50,17 @@ Char makeChar(char32_t cp, std::size_t run, const TextAttributes& attributes) {
     const Font& font = attributes.font;
     c.pointSize = font.pointSize();
     c.face = font.face() ? font.face() : fallbackFace(font.weight());
-    if (c.face) {
-        double scale = c.face->scaleForSize(c.pointSize);
-        c.ascent = c.face->ascent() * scale;
-        c.descent = -c.face->descent() * scale;
-        c.gap = c.face->lineGap() * scale;
-    }
+    if (c.face) setLineMetrics(c);
     if (isNewline(cp)) return c;
     if (c.face) c.glyph = c.face->glyphIndex(cp);
     if (c.glyph == 0) {
         for (const auto& fallback : font.fallbacks()) {
             if (int g = fallback->glyphIndex(cp)) {
+                // The line makes room for the face that draws the character, as it would for
+                // its own font's.
                 c.face = fallback;
                 c.glyph = g;
+                setLineMetrics(c);
                 break;
             }
         }
@@ -86,7 +93,9 @@ struct LineRange {
     std::size_t paragraphEnd;
 };
 
-std::vector<LineRange> breakLines(const std::vector<Char>& chars, double maxWidth, bool charWrap) {
+// With phrase marks in the text, Chinese and Japanese break only there (and at spaces).
+std::vector<LineRange> breakLines(const std::vector<Char>& chars, double maxWidth, bool charWrap,
+                                  bool hasPhraseMarks) {
     std::vector<LineRange> lines;
     std::size_t i = 0;
     std::size_t n = chars.size();
@@ -103,7 +112,10 @@ std::vector<LineRange> breakLines(const std::vector<Char>& chars, double maxWidt
             std::size_t lastBreak = start;
             while (i < paragraphEnd) {
                 const Char& c = chars[i];
-                if (i > start && canBreakBetween(chars[i - 1].cp, c.cp)) lastBreak = i;
+                const bool opportunity = hasPhraseMarks
+                                             ? c.phraseBreakBefore
+                                             : i > start && canBreakBetween(chars[i - 1].cp, c.cp);
+                if (i > start && opportunity) lastBreak = i;
                 if (i > start && !isSpace(c.cp) && width + c.advance > maxWidth + kFitTolerance) {
                     break;
                 }
@@ -167,16 +179,25 @@ TextLayout layoutText(const AttributedString& text, const TextLayoutOptions& opt
     if (text.runs.empty()) return layout;
 
     std::vector<Char> chars;
+    bool hasPhraseMarks = false;
+    bool phraseBreak = false;
     for (std::size_t r = 0; r < text.runs.size(); ++r) {
         for (char32_t cp : decodeUtf8(text.runs[r].text)) {
+            // A phrase mark takes no room; it only says where a line may break.
+            if (cp == kPhraseMark) {
+                hasPhraseMarks = phraseBreak = true;
+                continue;
+            }
             chars.push_back(makeChar(cp, r, text.runs[r].attributes));
+            chars.back().phraseBreakBefore = phraseBreak;
+            phraseBreak = false;
         }
     }
     applyKerning(chars, text);
 
     double maxWidth = options.maxWidth > 0 ? options.maxWidth : 0;
     bool charWrap = options.lineBreakMode == LineBreakMode::byCharWrapping;
-    std::vector<LineRange> ranges = breakLines(chars, maxWidth, charWrap);
+    std::vector<LineRange> ranges = breakLines(chars, maxWidth, charWrap, hasPhraseMarks);
 
     // Metrics for an empty line: the character at its position, else the last run's font.
     auto metricsAt = [&](std::size_t index) {

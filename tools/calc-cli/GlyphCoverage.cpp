@@ -10,7 +10,8 @@ namespace calc::cli {
 namespace {
 
 bool needsNoGlyph(char32_t c) {
-    return c == U' ' || c == U'\n' || c == U'\r' || c == U'\t' || c == U'\u00A0';
+    // Spaces and line breaks take no glyph, nor the zero-width phrase mark.
+    return c == U' ' || c == U'\n' || c == U'\r' || c == U'\t' || c == U'\u00A0' || c == U'\u200B';
 }
 
 }  // namespace

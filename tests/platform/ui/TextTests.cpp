@@ -244,11 +244,16 @@ TEST(TextMeasuring, WrapsChineseAndJapaneseBetweenCharacters) {
         std::vector<std::size_t> glyphsPerLine;
     };
     const Case cases[] = {
-        {"数字で遊ぼう", 3, {3, 3}},     {"数字で遊ぼう", 4, {4, 2}},
+        {"数字で遊ぼう", 3, {3, 3}},
+        {"数字で遊ぼう", 4, {4, 2}},
         {"ああ、ああ", 2, {1, 2, 2}},     // "、" does not begin a line
         {"「数字」です", 2, {2, 2, 2}},   // nor "」"; "「" does not end one
         {"ああっあ", 2.5, {1, 2, 1}},     // a small kana stays with the one before
         {"数字で\n遊ぼう", 100, {3, 3}},  // a line break in the text stays
+        // Phrase marks: breaks only there, and the marks take no room.
+        {"数字を\u200bタップして\u200b修正しよう", 9, {8, 5}},
+        {"数字を\u200bタップして\u200b修正しよう", 7, {3, 5, 5}},
+        {"数字を\u200bタップして\u200b修正しよう", 4, {3, 4, 1, 4, 1}},
     };
     for (const Case& c : cases) {
         TextLayout l = layout(AttributedString(c.text, bold), c.widthInEm * em + 1e-6);
@@ -268,6 +273,7 @@ TEST(TextMeasuring, WrapsChineseAndJapaneseBetweenCharacters) {
         {"うわっ、大きい！", {"う", "わっ、", "大", "き", "い！"}},
         {"Zestryのアプリ", {"Zestry", "の", "ア", "プ", "リ"}},
         {"玩转\n数字", {"玩", "转", "数", "字"}},
+        {"数字を\u200bタップして", {"数字を", "タップして"}},
     };
     for (const Pieces& p : pieces)
         EXPECT_EQ(unbreakablePieces(p.text), p.pieces) << p.text;
