@@ -95,11 +95,16 @@ struct Op {
     bool opaque = false;
     std::size_t firstQuad = 0;
     std::size_t quadCount = 0;
+    // Pixels the draw's quads span (their bounding boxes).
+    double area = 0;
     // scissor
     bool hasScissor = false;
     PixelBox box;
     // pushStencil: the level inside the new clip; popStencil: the level being left.
     int level = 0;
+    // pushStencil, popStencil: pixels surely inside the clip's shape (between its corners),
+    // which need no shape test.
+    PixelBox interior;
     // scene (box is its pixel rectangle)
     scene::ScenePtr scene;
     scene::NodePtr pointOfView;
@@ -120,7 +125,21 @@ struct ClipEntry {
     PixelBox previousScissor;
     bool usesStencil = false;
     std::size_t shapeQuad = 0;
+    PixelBox interior;
 };
+
+// The pixels (by their centres) of a rounded rectangle's band between its top and bottom
+// corners.
+PixelBox roundedInterior(const Bounds& b, double radiusPixels) {
+    double r = std::isnan(radiusPixels) ? 0.0 : std::max(radiusPixels, 0.0);
+    auto ceilInt = [](double v) { return Bounds::toInt(std::ceil(v)); };
+    auto floorInt = [](double v) { return Bounds::toInt(std::floor(v)); };
+    return {ceilInt(b.x0 - 0.5), ceilInt(b.y0 + r - 0.5), floorInt(b.x1 - 0.5) + 1,
+            floorInt(b.y1 - r - 0.5) + 1};
+}
+
+// Pixels a batch of differently shaded quads may span: a few keys with their labels.
+constexpr double kMaxMixedArea = 128.0 * 256.0;
 
 // Stencil values are 8 bits.
 constexpr int kMaxStencilLevel = 255;
@@ -152,6 +171,7 @@ struct ViewTreeRenderer::Impl {
                                           double padX, double padY, QuadVertex base,
                                           const ui::Rect& uv);
     void addDraw(std::size_t quad, GLuint texture, QuadShading shading, bool opaque = false);
+    double quadArea(std::size_t quad) const;
     void setScissor(bool has, const PixelBox& box);
     PixelBox drawable() const { return hasScissor ? scissor : PixelBox{0, 0, width, height}; }
     Bounds pixelBounds(const ui::AffineTransform& t, const ui::Rect& rect) const;
@@ -167,6 +187,8 @@ struct ViewTreeRenderer::Impl {
     // Executing.
     void applyState();
     void applyScissor(bool has, const PixelBox& box) const;
+    void drawClipShape(const Op& op, const PixelBox& region);
+    void foldBackgroundIntoClear(ui::Color& clear);
     void applyStencil(int level) const;
     bool drawScene(const Op& op, double time);
     void hideCoveredDraws();
@@ -246,17 +268,34 @@ std::optional<std::size_t> ViewTreeRenderer::Impl::appendQuad(const ui::AffineTr
     return index;
 }
 
+double ViewTreeRenderer::Impl::quadArea(std::size_t quad) const {
+    float x0 = vertices[quad * 4].x, x1 = x0, y0 = vertices[quad * 4].y, y1 = y0;
+    for (std::size_t i = quad * 4 + 1; i < quad * 4 + 4; ++i) {
+        x0 = std::min(x0, vertices[i].x);
+        x1 = std::max(x1, vertices[i].x);
+        y0 = std::min(y0, vertices[i].y);
+        y1 = std::max(y1, vertices[i].y);
+    }
+    return static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+}
+
 void ViewTreeRenderer::Impl::addDraw(std::size_t quad, GLuint texture, QuadShading shading,
                                      bool opaque) {
+    const double area = quadArea(quad);
     if (!ops.empty()) {
         Op& last = ops.back();
+        // The mixed program branches per fragment, which a software rasteriser pays for on
+        // every pixel: only small quads (glyphs, icons) share a batch across shadings.
+        bool sameShading = last.shading == shading;
         bool fits = last.kind == OpKind::draw && last.firstQuad + last.quadCount == quad &&
                     last.opaque == opaque &&
-                    (last.texture == texture || texture == 0 || last.texture == 0);
+                    (last.texture == texture || texture == 0 || last.texture == 0) &&
+                    (sameShading || last.area + area <= kMaxMixedArea);
         if (fits) {
             ++last.quadCount;
+            last.area += area;
             if (texture) last.texture = texture;
-            if (last.shading != shading) last.shading = QuadShading::mixed;
+            if (!sameShading) last.shading = QuadShading::mixed;
             return;
         }
     }
@@ -267,6 +306,7 @@ void ViewTreeRenderer::Impl::addDraw(std::size_t quad, GLuint texture, QuadShadi
     op.opaque = opaque;
     op.firstQuad = quad;
     op.quadCount = 1;
+    op.area = area;
     ops.push_back(std::move(op));
 }
 
@@ -436,12 +476,15 @@ void ViewTreeRenderer::Impl::pushClip(const ui::PushClipCommand& command) {
             if (quad) {
                 entry.usesStencil = true;
                 entry.shapeQuad = *quad;
+                if (isAxisAligned(t))
+                    entry.interior = roundedInterior(bounds, command.cornerRadius * unitsY);
                 ++stencilLevel;
                 Op op;
                 op.kind = OpKind::pushStencil;
                 op.firstQuad = *quad;
                 op.quadCount = 1;
                 op.level = stencilLevel;
+                op.interior = entry.interior;
                 ops.push_back(std::move(op));
             } else {
                 // Degenerate shape: nothing inside it is visible.
@@ -463,6 +506,7 @@ void ViewTreeRenderer::Impl::popClip() {
         op.firstQuad = entry.shapeQuad;
         op.quadCount = 1;
         op.level = stencilLevel;
+        op.interior = entry.interior;
         ops.push_back(std::move(op));
         --stencilLevel;
     }
@@ -581,6 +625,30 @@ void ViewTreeRenderer::Impl::record(const ui::DisplayList& list) {
     }
 }
 
+// Software rasterisers pay for the shape test on every fragment of a clip, most of which lie
+// between its corners: there the quad is drawn plain, and only the rows with corners are
+// tested.
+void ViewTreeRenderer::Impl::drawClipShape(const Op& op, const PixelBox& region) {
+    const PixelBox inside = op.interior.intersection(region);
+    if (inside.isEmpty()) {
+        applyScissor(true, region);
+        program.drawQuads(op.firstQuad, 1, QuadShading::shape);
+        ++stats.drawCalls;
+        return;
+    }
+    const PixelBox above{region.x0, region.y0, region.x1, inside.y0};
+    const PixelBox below{region.x0, inside.y1, region.x1, region.y1};
+    for (const PixelBox& rows : {above, below}) {
+        if (rows.isEmpty()) continue;
+        applyScissor(true, rows);
+        program.drawQuads(op.firstQuad, 1, QuadShading::shape);
+        ++stats.drawCalls;
+    }
+    applyScissor(true, inside);
+    program.drawQuads(op.firstQuad, 1, QuadShading::solid);
+    ++stats.drawCalls;
+}
+
 void ViewTreeRenderer::Impl::applyScissor(bool has, const PixelBox& box) const {
     if (!has) {
         glDisable(GL_SCISSOR_TEST);
@@ -655,6 +723,35 @@ void ViewTreeRenderer::Impl::hideCoveredDraws() {
     }
 }
 
+// A window's opaque background over the whole frame is the clear itself: the clear costs
+// nothing extra, the fill would shade every pixel once more.
+void ViewTreeRenderer::Impl::foldBackgroundIntoClear(ui::Color& clear) {
+    if (ops.empty()) return;
+    Op& first = ops.front();
+    if (first.kind != OpKind::draw || first.hidden || !first.opaque ||
+        first.shading != QuadShading::solid) {
+        return;
+    }
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const QuadVertex* v = &vertices[first.firstQuad * 4];
+    for (int i = 1; i < 4; ++i) {
+        // A gradient is no clear colour.
+        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return;
+    }
+    float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x});
+    float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y});
+    float x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    float y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    if (x0 > 0 || y0 > 0 || x1 < w || y1 < h) return;
+    clear = {v[0].r, v[0].g, v[0].b, v[0].a};
+    if (first.quadCount == 1) {
+        first.hidden = true;
+    } else {
+        ++first.firstQuad;
+        --first.quadCount;
+    }
+}
+
 bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, double time) {
     stats = {};
     if (w <= 0 || h <= 0) {
@@ -697,6 +794,7 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     ui::Color clear = premultiplied(list.clearColor);
+    foldBackgroundIntoClear(clear);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -730,9 +828,9 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
                 glStencilOp(GL_KEEP, GL_KEEP, push ? GL_INCR : GL_DECR);
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                 program.setClipPass(true);
-                program.drawQuads(op.firstQuad, 1, QuadShading::shape);
-                ++stats.drawCalls;
+                drawClipShape(op, scissorOn ? scissorBox : PixelBox{0, 0, width, height});
                 program.setClipPass(false);
+                applyScissor(scissorOn, scissorBox);
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                 level = push ? op.level : op.level - 1;
                 applyStencil(level);

@@ -308,6 +308,32 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"empty", {{{}, {10, 10, 0, 0}, 0}}, {}, {{10, 10}, {32, 32}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Inside a rounded clip exactly the pixels whose centres lie in its shape are drawn, wherever
+// its edges fall within pixels and whether the corners take a few rows or most of the box.
+TEST_F(ViewTreeRendererTest, RoundedClipKeepsThePixelsWhoseCentresAreInside) {
+    const std::vector<std::pair<ui::Rect, double>> clips = {
+        {{8.3, 8.7, 47.4, 40.2}, 10}, {{0.5, 2.25, 63, 30}, 4}, {{20, 4, 24, 56}, 12}};
+    for (const auto& [rect, radius] : clips) {
+        auto list = makeList();
+        list.commands.push_back(ui::PushClipCommand{{}, rect, radius});
+        list.commands.push_back(ui::FillRectCommand{{}, {0, 0, 64, 64}, 0, kRed});
+        list.commands.push_back(ui::PopClipCommand{});
+        auto image = draw(list);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                // Signed distance of the pixel's centre to the shape, in pixels.
+                double qx = std::abs(x + 0.5 - rect.center().x) - rect.width() / 2 + radius;
+                double qy = std::abs(y + 0.5 - rect.center().y) - rect.height() / 2 + radius;
+                double d = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) +
+                           std::min(std::max(qx, qy), 0.0) - radius;
+                if (std::abs(d) < 0.05) continue;
+                EXPECT_TRUE(near(pixel(image, x, y), d < 0 ? kRed : kBlack))
+                    << "at " << x << "," << y << " of " << rect.minX() << "," << rect.minY();
+            }
+        }
+    }
+}
+
 // A 2 x 1 picture: the left pixel opaque `left`, the right one fully transparent.
 std::shared_ptr<const ui::Image> halfOpaqueImage(ui::Color left) {
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
@@ -512,8 +538,21 @@ TEST_F(ViewTreeWindowTest, KeypadIsAFewDrawCalls) {
     }
     drawWindow();
     const ViewTreeFrameStats& stats = views->lastFrameStats();
-    EXPECT_GE(stats.quads, 41u);
+    // Twenty backgrounds and twenty glyphs; the window's background is the clear.
+    EXPECT_GE(stats.quads, 40u);
     EXPECT_LE(stats.drawCalls, 3u);
+}
+
+TEST_F(ViewTreeWindowTest, OpaqueWindowBackgroundIsTheClear) {
+    window->setBackgroundColor(kRed);
+    auto image = drawWindow();
+    EXPECT_EQ(views->lastFrameStats().drawCalls, 0u);
+    for (auto [x, y] : {std::pair{0, 0}, {95, 63}, {48, 32}})
+        EXPECT_TRUE(near(pixel(image, x, y), kRed)) << x << "," << y;
+    // A translucent one blends over the list's clear colour instead.
+    window->setBackgroundColor(kRed.withAlpha(0.5f));
+    drawWindow();
+    EXPECT_EQ(views->lastFrameStats().drawCalls, 1u);
 }
 
 struct SceneViewCase {
