@@ -91,6 +91,7 @@ void Label::setPreferredMaxLayoutWidth(double width) {
 void Label::contentChanged() {
     effective_.reset();
     cachedLayout_.reset();
+    cachedFit_.reset();
     invalidateIntrinsicContentSize();
 }
 
@@ -134,8 +135,11 @@ double Label::balancedWidth(double maxWidth) const {
 
 Size Label::sizeThatFits(Size size) const {
     if (content_.empty()) return {0, 0};
+    if (cachedFit_ && cachedFit_->first == size.width) return cachedFit_->second;
     TextLayout layout = measure(size.width);
-    return {std::ceil(layout.size.width), std::ceil(layout.size.height)};
+    Size fit{std::ceil(layout.size.width), std::ceil(layout.size.height)};
+    cachedFit_ = {size.width, fit};
+    return fit;
 }
 
 Size Label::intrinsicContentSize() const {

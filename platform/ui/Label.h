@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/TextLayout.h"
@@ -78,6 +79,9 @@ private:
     mutable std::optional<AttributedString> effective_;
     mutable std::optional<TextLayout> cachedLayout_;
     mutable Size cachedFor_;
+    // The last sizeThatFits answer and the width it was asked for: stacks of labels ask again
+    // on every layout.
+    mutable std::optional<std::pair<double, Size>> cachedFit_;
 };
 
 }  // namespace ui

@@ -279,7 +279,18 @@ void View::notifyDidMoveToWindow(View& view) {
 
 // --- Layout --------------------------------------------------------------------------------------
 
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+    // Long rows of items are laid out every frame: only the paths to what changed are walked.
+    subtreeNeedsLayout_ = true;
+    for (View* v = superview_; v && !v->subtreeNeedsLayout_; v = v->superview_)
+        v->subtreeNeedsLayout_ = true;
+}
+
 void View::layoutIfNeeded() {
+    if (!subtreeNeedsLayout_) return;
+    // Cleared first: what this pass marks again is laid out by the next one.
+    subtreeNeedsLayout_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
         if (viewController_) viewController_->viewWillLayoutSubviews();

@@ -118,9 +118,10 @@ public:
     virtual void willRemoveSubview(View* /*subview*/) {}
 
     // --- Layout --------------------------------------------------------------------------------
-    void setNeedsLayout() { needsLayout_ = true; }
+    void setNeedsLayout();
     bool needsLayout() const { return needsLayout_; }
-    // Lays out this view when it needs it, then its subviews, top down.
+    // Lays out this view when it needs it, then its subviews, top down; subtrees where nothing
+    // asked for layout are not visited.
     void layoutIfNeeded();
     // Places the subviews; the default does nothing. onLayoutSubviews runs right after it, so
     // an owner can place children of a plain view without subclassing.
@@ -268,6 +269,8 @@ private:
     std::optional<Color> tintColor_;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
+    // This view or one below it needs layout. Whenever a view has it, so do its ancestors.
+    bool subtreeNeedsLayout_ = true;
     Size intrinsicSize_{kNoIntrinsicMetric, kNoIntrinsicMetric};
     EdgeInsets additionalSafeAreaInsets_;
 

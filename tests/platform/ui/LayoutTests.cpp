@@ -93,6 +93,57 @@ TEST_F(LayoutPass, RunsTopDownOnlyWhereNeededAndOwnersCanPlaceChildren) {
     EXPECT_TRUE(order.empty());
 }
 
+// Layout skips subtrees nothing asked for; a request made deep down, during a pass, or inside a
+// subtree before it moves under a new parent must still reach the next pass.
+TEST_F(LayoutPass, RequestsDeepDownReachTheNextPass) {
+    std::vector<std::string> order;
+    auto branch = addView(Rect(0, 0, 200, 200));
+    auto middle = addView(Rect(0, 0, 100, 100), branch.get());
+    auto leaf = addView(Rect(0, 0, 10, 10), middle.get());
+    auto other = addView(Rect(0, 0, 50, 50));
+    auto detached = std::make_shared<View>(Rect(0, 0, 10, 10));
+    auto detachedChild = std::make_shared<View>(Rect(0, 0, 5, 5));
+    detached->addSubview(detachedChild);
+    for (auto* v : {branch.get(), middle.get(), leaf.get(), other.get(), detachedChild.get()}) {
+        v->onLayoutSubviews = [&order, v, &branch, &middle, &leaf](View&) {
+            if (v == branch.get()) order.push_back("branch");
+            if (v == middle.get()) order.push_back("middle");
+            if (v == leaf.get()) order.push_back("leaf");
+            if (v != branch.get() && v != middle.get() && v != leaf.get()) order.push_back("x");
+        };
+    }
+    window->prepareFrame();
+    order.clear();
+
+    leaf->setNeedsLayout();
+    window->prepareFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"leaf"}));
+
+    // Asked again while its ancestor is being laid out: the next pass does it.
+    order.clear();
+    middle->setNeedsLayout();
+    middle->onLayoutSubviews = [&](View&) {
+        order.push_back("middle");
+        leaf->setNeedsLayout();
+        branch->setNeedsLayout();
+    };
+    window->prepareFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"middle", "leaf"}));
+    order.clear();
+    middle->onLayoutSubviews = [&](View&) { order.push_back("middle"); };
+    window->prepareFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"branch"}));
+
+    // Laid out on its own before it joins the window, then asked again while detached.
+    order.clear();
+    detached->layoutIfNeeded();
+    detachedChild->setNeedsLayout();
+    order.clear();
+    leaf->addSubview(detached);
+    window->prepareFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"leaf", "x"}));
+}
+
 TEST_F(LayoutPass, SafeAreaFollowsTheWindowInsetsWhereAViewOverlapsThem) {
     window->setSafeAreaInsets({47, 0, 34, 0});
     auto full = addView(window->bounds());
