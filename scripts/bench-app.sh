@@ -6,7 +6,11 @@
 #     `startup: first_frame_ms=X keypad_ready_ms=Y` line of a second launch;
 #   - idling in a window (when xvfb-run is there): the processor time calc takes, as a share of
 #     one core, over IDLE_SECONDS (default 60) left alone after its launch has settled; the
-#     idle animation 20 s in falls inside it.
+#     idle animation 20 s in falls inside it;
+#   - against GNOME Calculator on one Xvfb display, both measured the same way from outside:
+#     the time from process start until its window is mapped, and its peak resident memory two
+#     seconds after that; the ratios calc / GNOME Calculator are printed (installs the peer and
+#     xdotool when run as root and they are missing).
 # Usage: scripts/bench-app.sh [RUNS] (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -110,4 +114,49 @@ if command -v xvfb-run >/dev/null; then
     done
     printf 'calc idle in a window: cpu_percent=%s over %d s after launch (median of %d runs)\n' \
         "$(median < "$work/idle")" "$idle_seconds" "$(wc -l < "$work/idle")"
+fi
+
+if [[ $EUID -eq 0 ]] && ! command -v gnome-calculator >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q gnome-calculator xdotool >/dev/null || true
+fi
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null &&
+    command -v gnome-calculator >/dev/null; then
+    display=:$((90 + RANDOM % 9))
+    Xvfb "$display" -screen 0 1024x1024x24 >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+    # Milliseconds from launch until a window of the process is mapped, then its peak resident
+    # memory in KiB two seconds later: "ms kib".
+    window_figures() {
+        local start pid tries=0 shown
+        start=$(date +%s%N)
+        DISPLAY=$display "$@" >/dev/null 2>&1 &
+        pid=$!
+        until DISPLAY=$display xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+            sleep 0.002
+            if ((++tries > 5000)) || ! kill -0 "$pid" 2>/dev/null; then break; fi
+        done
+        shown=$((($(date +%s%N) - start) / 1000000))
+        sleep 2
+        printf '%s %s\n' "$shown" "$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null)"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    }
+    : > "$work/ours"
+    : > "$work/peer"
+    for ((r = 0; r < runs; ++r)); do
+        window_figures env CALC_CONFIG_DIR="$config" ./build/bin/calc >> "$work/ours"
+        window_figures gnome-calculator >> "$work/peer"
+    done
+    kill "$xvfb" 2>/dev/null || true
+    ours_ms=$(awk '{ print $1 }' "$work/ours" | median)
+    peer_ms=$(awk '{ print $1 }' "$work/peer" | median)
+    ours_kib=$(awk '{ print $2 }' "$work/ours" | median)
+    peer_kib=$(awk '{ print $2 }' "$work/peer" | median)
+    printf 'window shown: calc_ms=%s gnome_calculator_ms=%s ratio=%s (medians of %d runs)\n' \
+        "$ours_ms" "$peer_ms" "$(awk -v a="$ours_ms" -v b="$peer_ms" 'BEGIN { printf "%.2f", a / b }')" "$runs"
+    printf 'resident memory 2 s after: calc_mib=%s gnome_calculator_mib=%s ratio=%s\n' \
+        "$(awk -v a="$ours_kib" 'BEGIN { printf "%.1f", a / 1024 }')" \
+        "$(awk -v a="$peer_kib" 'BEGIN { printf "%.1f", a / 1024 }')" \
+        "$(awk -v a="$ours_kib" -v b="$peer_kib" 'BEGIN { printf "%.2f", a / b }')"
 fi
