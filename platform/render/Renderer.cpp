@@ -10,6 +10,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GeometryCache.h"
+#include "platform/render/GlFrameScope.h"
 #include "platform/render/GlObjects.h"
 #include "platform/render/MaterialCache.h"
 #include "platform/render/ProgramCache.h"
@@ -142,6 +143,14 @@ struct Renderer::Impl {
 
     bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport,
               double time, float opacity);
+    // The passes of a draw, in order.
+    void collectFrame(const scene::Scene& scene, const scene::Node& pointOfView,
+                      const PixelRect& viewport, double time);
+    std::optional<glm::mat4> shadowPass();
+    StageCache::Use prepareStage(const scene::Scene& scene, const PixelRect& viewport, double time);
+    void colourPass(const scene::Scene& scene, const PixelRect& viewport, double time,
+                    StageCache::Use stageUse, const std::optional<glm::mat4>& shadowViewProjection);
+    bool deliver(GLuint destination, const PixelRect& viewport, float opacity);
     void composite(GLuint destination, const PixelRect& viewport, float opacity);
     bool resolve(const DrawItem& item, Resolved& out);
     void drawShadowPass(const glm::mat4& lightViewProjection);
@@ -178,6 +187,9 @@ struct Renderer::Impl {
     StageCache stageCache;
     bool reusedStage = false;
     FrameUniforms frame;
+    // Lights that shine, first in the frame's list; and whether the frame has a shadow map.
+    int litCount = 0;
+    bool hasShadow = false;
     double frameTime = 0;
     // Punctual lights of the frame being drawn, or of the last scene drawn or prepared (what
     // prepared nodes will most likely be drawn under).
@@ -372,18 +384,34 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         return false;
     }
     if (!(opacity > 0.0f)) return true;
-#ifndef __EMSCRIPTEN__
-    // Errors left by earlier GL calls are not this frame's (bounded: a lost context keeps
-    // answering with an error).
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-#endif
-    GLint savedDraw = 0, savedRead = 0;
+    const GlFrameScope scope;
     GLint savedViewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedDraw);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &savedRead);
     glGetIntegerv(GL_VIEWPORT, savedViewport);
 
+    collectFrame(scene, pointOfView, viewport, time);
+    const std::optional<glm::mat4> shadowViewProjection = shadowPass();
+    const StageCache::Use stageUse = prepareStage(scene, viewport, time);
+    uploadFrame(frame);
+    reusedStage = stageUse == StageCache::Use::reuse;
+
+    bool ok = target.ensure(viewport.x + viewport.width, viewport.y + viewport.height,
+                            settings.sampleCount);
+    if (ok) {
+        colourPass(scene, viewport, time, stageUse, shadowViewProjection);
+        ok = deliver(scope.savedDraw(), viewport, opacity);
+        ok = scope.checkErrors("Drawing the scene") && ok;
+    }
+
+    scope.restoreFramebuffers();
+    glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+    restoreState();
+    sweep();
+    return ok;
+}
+
+// The frame's draw list, its items resolved and ordered, and the frame's uniforms.
+void Renderer::Impl::collectFrame(const scene::Scene& scene, const scene::Node& pointOfView,
+                                  const PixelRect& viewport, double time) {
     const scene::Camera& camera = *pointOfView.camera;
     glm::mat4 cameraWorld = pointOfView.presentationWorldTransform(time);
     glm::mat4 view = glm::inverse(cameraWorld);
@@ -394,7 +422,7 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     list.build(*scene.rootNode(), time, view);
     if (settings.autoenablesDefaultLighting && !list.hasAnyLight) list.addHeadlight(cameraWorld);
     lightCount = static_cast<int>(list.lights.size());
-    const int litCount = list.moveDarkLightsLast();
+    litCount = list.moveDarkLightsLast();
 
     resolved.resize(list.items.size());
     opaque.clear();
@@ -430,30 +458,41 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         frame.lightCone[i] = glm::vec4(light.cosOuter, light.cosInner, 0.0f, 0.0f);
     }
     frame.shadowParams = glm::vec4(-1.0f, 0.0f, 0.0f, 0.0f);
-    bool hasShadow = false;
-    std::optional<glm::mat4> shadowViewProjection;
-    // A dark shadow light casts nothing to see.
-    if (list.shadowLight >= 0 && list.shadowLight < litCount && settings.shadowStrength > 0.0f &&
-        settings.shadowMapSize > 0) {
-        const LightItem& light = list.lights[static_cast<std::size_t>(list.shadowLight)];
-        auto lightViewProjection =
-            ShadowMap::lightViewProjection(light, list.casterBounds, list.drawnBounds);
-        if (lightViewProjection && shadowMap.ensure(settings.shadowMapSize) &&
-            programs.shadowProgram()) {
-            drawShadowPass(*lightViewProjection);
-            hasShadow = true;
-            shadowViewProjection = lightViewProjection;
-            frame.shadowMatrix = kShadowBias * *lightViewProjection;
-            frame.shadowParams = glm::vec4(
-                static_cast<float>(list.shadowLight), 1.0f / static_cast<float>(shadowMap.size()),
-                light.type == scene::LightType::spot ? kSpotShadowBias : kDirectionalShadowBias,
-                std::min(settings.shadowStrength, 1.0f));
-        }
-    }
     frame.depthRange =
         glm::vec4(std::max(list.nearestDepth, 0.0f), std::max(list.farthestDepth, 0.0f), 0, 0);
+}
 
-    StageCache::Use stageUse = StageCache::Use::none;
+// The shadow map of the shadow light, and the frame's shadow uniforms; the light's view and
+// projection when there is a shadow.
+std::optional<glm::mat4> Renderer::Impl::shadowPass() {
+    hasShadow = false;
+    // A dark shadow light casts nothing to see.
+    if (list.shadowLight < 0 || list.shadowLight >= litCount || settings.shadowStrength <= 0.0f ||
+        settings.shadowMapSize <= 0) {
+        return std::nullopt;
+    }
+    const LightItem& light = list.lights[static_cast<std::size_t>(list.shadowLight)];
+    auto lightViewProjection =
+        ShadowMap::lightViewProjection(light, list.casterBounds, list.drawnBounds);
+    if (!lightViewProjection || !shadowMap.ensure(settings.shadowMapSize) ||
+        !programs.shadowProgram()) {
+        return std::nullopt;
+    }
+    drawShadowPass(*lightViewProjection);
+    hasShadow = true;
+    frame.shadowMatrix = kShadowBias * *lightViewProjection;
+    frame.shadowParams =
+        glm::vec4(static_cast<float>(list.shadowLight), 1.0f / static_cast<float>(shadowMap.size()),
+                  light.type == scene::LightType::spot ? kSpotShadowBias : kDirectionalShadowBias,
+                  std::min(settings.shadowStrength, 1.0f));
+    return lightViewProjection;
+}
+
+// Splits the opaque items into the stage and the actors, and builds the kept stage picture when
+// it is out of date; answers how the colour pass uses it.
+StageCache::Use Renderer::Impl::prepareStage(const scene::Scene& scene, const PixelRect& viewport,
+                                             double time) {
+    StageCache::Use use = StageCache::Use::none;
     stage.clear();
     actors.clear();
     if (settings.reusesStage && settings.sampleCount <= 1) {
@@ -461,109 +500,103 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
             (isStageItem(index) ? stage : actors).push_back(index);
         if (!stage.empty()) {
             describeStage(scene, viewport, time);
-            stageUse = stageCache.decide();
+            use = stageCache.decide();
         }
     }
-    if (stageUse == StageCache::Use::build) {
-        stageUse = buildStagePicture(scene, viewport, time) ? StageCache::Use::reuse
-                                                            : StageCache::Use::none;
+    if (use == StageCache::Use::build) {
+        use = buildStagePicture(scene, viewport, time) ? StageCache::Use::reuse
+                                                       : StageCache::Use::none;
     }
-    uploadFrame(frame);
-    reusedStage = stageUse == StageCache::Use::reuse;
+    return use;
+}
 
-    bool ok = target.ensure(viewport.x + viewport.width, viewport.y + viewport.height,
-                            settings.sampleCount);
-    if (ok) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
-        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
-        glDepthMask(GL_TRUE);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        if (stageUse == StageCache::Use::reuse) {
-            // The kept picture comes with its depths: the stage need not be drawn again to
-            // hide what is behind it. Depths must compare equal later, so the copy must be
-            // exact: the whole packed depth and stencil, unscissored (a partial one may go
-            // through a shader).
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, stageCache.framebuffer());
-            glBlitFramebuffer(0, 0, viewport.width, viewport.height, viewport.x, viewport.y,
-                              viewport.x + viewport.width, viewport.y + viewport.height,
-                              GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
-                              GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
-            glEnable(GL_SCISSOR_TEST);
-        } else {
-            clearToBackground(scene, viewport, time);
-        }
-
-        glBindBufferBase(GL_UNIFORM_BUFFER, ProgramCache::kFrameBinding, frameUniforms.get());
-        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        glBindTexture(GL_TEXTURE_2D, hasShadow ? shadowMap.texture() : noShadow.get());
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glCullFace(GL_BACK);
-
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        if (stageUse == StageCache::Use::reuse) {
-            // The kept picture has the stage unshadowed: the stage is shaded again where
-            // shadows can fall, then everything else is drawn.
-            if (shadowViewProjection) {
-                auto footprint = shadowFootprint(*shadowViewProjection, list.casterBounds,
-                                                 stageBounds(), projection * view, viewport);
-                if (footprint) {
-                    glScissor(footprint->x, footprint->y, footprint->width, footprint->height);
-                    shadeShadowedStage();
-                    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
-                }
-            }
-            drawItems(actors);
-        } else {
-            drawItems(opaque);
-        }
-        if (!transparent.empty()) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            drawItems(transparent);
-        }
-
+// Everything into the scene target's viewport: background or kept stage, opaque items, then
+// transparent ones.
+void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& viewport, double time,
+                                StageCache::Use stageUse,
+                                const std::optional<glm::mat4>& shadowViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (stageUse == StageCache::Use::reuse) {
+        // The kept picture comes with its depths: the stage need not be drawn again to
+        // hide what is behind it. Depths must compare equal later, so the copy must be
+        // exact: the whole packed depth and stencil, unscissored (a partial one may go
+        // through a shader).
         glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stageCache.framebuffer());
+        glBlitFramebuffer(0, 0, viewport.width, viewport.height, viewport.x, viewport.y,
+                          viewport.x + viewport.width, viewport.y + viewport.height,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                          GL_NEAREST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
-        int x1 = viewport.x + viewport.width, y1 = viewport.y + viewport.height;
-        if (opacity >= 1.0f) {
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
-            glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        } else if (target.ensureResolveTexture()) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFramebuffer());
-            glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            composite(static_cast<GLuint>(savedDraw), viewport, opacity);
-        } else {
-            ok = false;
-        }
-        // The scene buffer's contents are not needed again; tiled GPUs then skip writing them
-        // back to memory.
-        const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
-        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 3, discard);
-#ifndef __EMSCRIPTEN__
-        // Browsers make error queries a round trip to the GPU process; natively they are cheap.
-        GLenum error = glGetError();
-        if (error != GL_NO_ERROR) {
-            renderLog().error("Drawing the scene failed with GL error %d", static_cast<int>(error));
-            ok = false;
-        }
-#endif
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        clearToBackground(scene, viewport, time);
     }
 
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(savedRead));
-    glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
-    restoreState();
-    sweep();
+    glBindBufferBase(GL_UNIFORM_BUFFER, ProgramCache::kFrameBinding, frameUniforms.get());
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, hasShadow ? shadowMap.texture() : noShadow.get());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    if (stageUse == StageCache::Use::reuse) {
+        // The kept picture has the stage unshadowed: the stage is shaded again where
+        // shadows can fall, then everything else is drawn.
+        if (shadowViewProjection) {
+            auto footprint =
+                shadowFootprint(*shadowViewProjection, list.casterBounds, stageBounds(),
+                                frame.projection * frame.view, viewport);
+            if (footprint) {
+                glScissor(footprint->x, footprint->y, footprint->width, footprint->height);
+                shadeShadowedStage();
+                glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+            }
+        }
+        drawItems(actors);
+    } else {
+        drawItems(opaque);
+    }
+    if (!transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawItems(transparent);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// The scene target's viewport onto `destination`: copied when opaque, else resolved and
+// blended at `opacity`.
+bool Renderer::Impl::deliver(GLuint destination, const PixelRect& viewport, float opacity) {
+    bool ok = true;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+    int x1 = viewport.x + viewport.width, y1 = viewport.y + viewport.height;
+    if (opacity >= 1.0f) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+        glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (target.ensureResolveTexture()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFramebuffer());
+        glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        composite(destination, viewport, opacity);
+    } else {
+        ok = false;
+    }
+    // The scene buffer's contents are not needed again; tiled GPUs then skip writing them
+    // back to memory.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+    const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 3, discard);
     return ok;
 }
 

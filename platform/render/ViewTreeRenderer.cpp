@@ -12,6 +12,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/render/AtlasTextureCache.h"
+#include "platform/render/GlFrameScope.h"
 #include "platform/render/GlHeaders.h"
 #include "platform/render/ImageTextureCache.h"
 #include "platform/render/RenderLog.h"
@@ -150,6 +151,11 @@ struct ViewTreeRenderer::Impl {
     explicit Impl(Renderer& renderer) : scenes(renderer) {}
 
     bool draw(const ui::DisplayList& list, int width, int height, double time);
+    // The steps of a draw, in order.
+    void beginRecording(const ui::DisplayList& list, int w, int h, double time);
+    void clearFrame(const ui::DisplayList& list);
+    bool runOps(double time);
+    void restoreState();
 
     // Recording: the display list becomes vertices and operations.
     void record(const ui::DisplayList& list);
@@ -214,8 +220,8 @@ struct ViewTreeRenderer::Impl {
     PixelBox scissor;
     int stencilLevel = 0;
     bool loggedStencilOverflow = false;
-    GLint savedDraw = 0;
-    GLint savedRead = 0;
+    // The framebuffer the frame is drawn into.
+    GLuint savedDraw = 0;
 
     // Offscreen 3D content by size.
     std::map<std::pair<int, int>, SceneTarget> sceneTargets;
@@ -534,7 +540,7 @@ const ViewTreeRenderer::Impl::SceneTarget* ViewTreeRenderer::Impl::sceneTarget(i
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            target.texture.get(), 0);
     bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, savedDraw);
     if (!complete) {
         renderLog().error("Cannot make a %d x %d buffer for 3D content", w, h);
         return nullptr;
@@ -697,7 +703,7 @@ bool ViewTreeRenderer::Impl::drawScene(const Op& op, double time) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, op.framebuffer);
         ok = scenes.draw(*op.scene, *op.pointOfView, {0, 0, op.internalWidth, op.internalHeight},
                          time, 1.0f);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, savedDraw);
     }
     ++stats.scenes;
     return ok;
@@ -765,16 +771,29 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
             return false;
         }
     }
-#ifndef __EMSCRIPTEN__
-    // Errors left by earlier GL calls are not this frame's.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-#endif
+    const GlFrameScope scope;
+    savedDraw = scope.savedDraw();
     if (maxTextureSize == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    beginRecording(list, w, h, time);
+    record(list);
+    hideCoveredDraws();
+    clearFrame(list);
+    bool ok = runOps(time);
+    restoreState();
+    scope.restoreFramebuffers();
+    glViewport(0, 0, width, height);
+    ok = scope.checkErrors("Drawing the view tree") && ok;
+    images.releaseUnused();
+    for (auto it = sceneTargets.begin(); it != sceneTargets.end();) {
+        it = std::exchange(it->second.isUsed, false) ? std::next(it) : sceneTargets.erase(it);
+    }
+    return ok;
+}
+
+void ViewTreeRenderer::Impl::beginRecording(const ui::DisplayList& list, int w, int h,
+                                            double time) {
     // Uploads while recording bind textures to unit 0.
     glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedDraw);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &savedRead);
     width = w;
     height = h;
     frameTime = time;
@@ -785,10 +804,11 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
     hasScissor = false;
     scissor = {};
     stencilLevel = 0;
-
     if (list.atlas) atlasPages.sync(*list.atlas);
-    record(list);
-    hideCoveredDraws();
+}
+
+// The program and the recorded vertices in place, colour and stencil cleared.
+void ViewTreeRenderer::Impl::clearFrame(const ui::DisplayList& list) {
     applyState();
     program.upload(vertices);
     glDisable(GL_SCISSOR_TEST);
@@ -798,7 +818,10 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
 
+// The recorded operations in order; false when a scene failed to draw.
+bool ViewTreeRenderer::Impl::runOps(double time) {
     bool ok = true;
     bool scissorOn = false;
     PixelBox scissorBox;
@@ -852,7 +875,11 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
                 break;
         }
     }
+    return ok;
+}
 
+// The GL state the renderer documents leaving behind.
+void ViewTreeRenderer::Impl::restoreState() {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -862,21 +889,6 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
     glUseProgram(0);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(savedRead));
-    glViewport(0, 0, width, height);
-#ifndef __EMSCRIPTEN__
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        renderLog().error("Drawing the view tree failed with GL error %d", static_cast<int>(error));
-        ok = false;
-    }
-#endif
-    images.releaseUnused();
-    for (auto it = sceneTargets.begin(); it != sceneTargets.end();) {
-        it = std::exchange(it->second.isUsed, false) ? std::next(it) : sceneTargets.erase(it);
-    }
-    return ok;
 }
 
 ViewTreeRenderer::ViewTreeRenderer(Renderer& scenes) : impl_(std::make_unique<Impl>(scenes)) {}
