@@ -15,6 +15,8 @@
 #include "app/engine/LiteralNode.h"
 #include "app/engine/PastedNumber.h"
 #include "app/engine/UnaryNode.h"
+#include "keystone/UiColor.h"
+#include "platform/core/Callbacks.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Pasteboard.h"
@@ -25,14 +27,29 @@
 namespace calc {
 namespace {
 
-template <typename F, typename... Args>
-void fire(const F& callback, const Args&... args) {
-    if (callback) callback(args...);
-}
+using keystone::uiColor;
 
-ui::Color uiColor(const core::Color& color) {
-    return ui::Color::rgba(color.r, color.g, color.b, color.a);
-}
+using core::fire;
+
+// Between the readout's line and a control over its band.
+constexpr double kReadoutObstacleGap = 4;
+// Fraction of the height where the stage's room for a row begins.
+constexpr double kDisplayTopFraction = 0.15;
+// Between the readout and the top of the row's room.
+constexpr double kRowGap = 24;
+// maxWidth = xRight - 0.8 × xLeft: 90 % of the visible width on a centred stage.
+constexpr float kLeftWidthFactor = 0.8f;
+constexpr double kOutOfRangeFontSize = 40;
+constexpr const char* kOutOfRangeFontName = "NeumaticGothic-Bold";
+constexpr double kOutOfRangeFadeIn = 0.4;
+constexpr double kOutOfRangeFadeOut = 0.2;
+// The fifteen cycling messages "out_of_range2" to "out_of_range16".
+constexpr int kFirstCyclingMessage = 2;
+constexpr int kCyclingMessages = 15;
+constexpr double kPopSpeed = 2.0;
+constexpr double kPopBlendIn = 0.1;
+constexpr const char* kPopKey = "pop";
+constexpr std::string_view kGraphiteThemeId = "graphite";
 
 // Upper case by the rules of the user's locale ("ß" becomes "SS").
 std::string uppercased(std::string_view text) {

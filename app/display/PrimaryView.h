@@ -36,32 +36,13 @@ public:
     static constexpr double kReadoutHeight = 50;
     static constexpr double kReadoutInset = 20;
     static constexpr double kMinimumReadoutTop = 24;
-    // Between the readout's line and a control over its band.
-    static constexpr double kReadoutObstacleGap = 4;
-    // Fraction of the height where the stage's room for a row begins.
-    static constexpr double kDisplayTopFraction = 0.15;
-    // Between the readout and the top of the row's room.
-    static constexpr double kRowGap = 24;
-    // maxWidth = xRight - 0.8 × xLeft: 90 % of the visible width on a centred stage.
-    static constexpr float kLeftWidthFactor = 0.8f;
-    static constexpr double kOutOfRangeFontSize = 40;
     static constexpr double kOutOfRangeInset = 28;
     static constexpr double kOutOfRangeLineSpacing = 8;
-    static constexpr const char* kOutOfRangeFontName = "NeumaticGothic-Bold";
-    static constexpr double kOutOfRangeFadeIn = 0.4;
-    static constexpr double kOutOfRangeFadeOut = 0.2;
-    // The fifteen cycling messages "out_of_range2" to "out_of_range16".
-    static constexpr int kFirstCyclingMessage = 2;
-    static constexpr int kCyclingMessages = 15;
     // "out_of_range" + number: 0 is shown first, 1 for a result that is not finite.
     static std::string outOfRangeKey(int number);
     // The keys of every out-of-range message.
     static std::vector<std::string> stringKeys();
-    static constexpr double kPopSpeed = 2.0;
-    static constexpr double kPopBlendIn = 0.1;
-    static constexpr const char* kPopKey = "pop";
     static constexpr const char* kNoiseImageName = "noise-perlin-1024";
-    static constexpr std::string_view kGraphiteThemeId = "graphite";
 
     // Installs itself as the calculator's callbacks (each holding the view weakly). The
     // calculator must outlive the view.

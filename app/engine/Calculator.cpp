@@ -3,15 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Callbacks.h"
 #include "platform/core/StringTable.h"
 
 namespace calc {
 namespace {
 
-template <typename F, typename... Args>
-void fire(const F& callback, const Args&... args) {
-    if (callback) callback(args...);
-}
+using core::fire;
 
 std::string changedSign(const std::string& text) {
     if (!text.empty() && text.front() == '-') return text.substr(1);

@@ -1,9 +1,12 @@
 #include "app/engine/ExpressionTree.h"
 
 #include "app/AppLog.h"
+#include "platform/core/Callbacks.h"
 
 namespace calc {
 namespace {
+
+using core::fire;
 
 bool isZeroText(const std::string& value) {
     return value == "0" || value == "-0";
@@ -17,11 +20,6 @@ bool isGroupingNode(const NodePtr& node) {
 bool isPercentageNode(const NodePtr& node) {
     auto unary = asUnary(node);
     return unary && unary->op() == Operator::percentage;
-}
-
-template <typename F, typename... Args>
-void fire(const F& callback, const Args&... args) {
-    if (callback) callback(args...);
 }
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include "keystone/SharedAppState.h"
 #include "keystone/SkinPickerView.h"
 #include "keystone/ThemeInfo.h"
+#include "keystone/UiColor.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/Callbacks.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -33,6 +35,8 @@
 namespace calc {
 namespace {
 
+using keystone::uiColor;
+
 constexpr const char* kOpacityKey = "opacity";
 constexpr std::string_view kSkinPickerNoticeId = "wireframe-showSkinPicker";
 
@@ -42,10 +46,6 @@ bool presentsSomething(const ui::ViewController& controller) {
     while (root->parent())
         root = root->parent();
     return root->presentedViewController() != nullptr;
-}
-
-ui::Color uiColor(const core::Color& color) {
-    return ui::Color::rgba(color.r, color.g, color.b, color.a);
 }
 
 const char* text(bool value) {
@@ -137,13 +137,11 @@ void ViewController::viewDidLoad() {
         auto persistent = self.persistentState_;
         if (!persistent->tutorial.hasEditedNumber) {
             self.tutorial_ = Tutorial::make(persistent->tutorial);
-            std::weak_ptr<PersistentState> weakRecord = persistent;
-            self.tutorial_->onStateChanged = [weakRecord](TutorialState state) {
-                auto record = weakRecord.lock();
-                if (!record) return;
-                record->tutorial = state;
-                record->save();
-            };
+            self.tutorial_->onStateChanged =
+                core::weakly(persistent, [](PersistentState& record, TutorialState state) {
+                    record.tutorial = state;
+                    record.save();
+                });
         }
         self.appSession_ = std::make_shared<AppSession>(persistent);
         self.appSession_->incrementSessionCount();
@@ -249,27 +247,22 @@ void ViewController::buildTheme(std::function<void()> completion) {
     primary->setFrame(MainScreenLayout::in(mainView->bounds(), mainView->bounds().minY()).stage);
 
     std::weak_ptr<ViewController> weak = weakAs<ViewController>();
-    primary->onSetStatusBarStyle = [weak](ui::StatusBarStyle style) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->statusBarStyle_ = style;
-        self->setNeedsStatusBarAppearanceUpdate();
-    };
-    primary->onNumberTapped = [weak] {
-        if (auto self = weak.lock())
-            self->play(self->sounds_ ? self->sounds_->numberTappedGroup : nullptr);
-    };
-    primary->onNumberEdit = [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->play(self->sounds_ ? self->sounds_->numberEditGroup : nullptr);
-        self->machine_.deliverNumberEdited();
-    };
+    primary->onSetStatusBarStyle =
+        core::weakly(weak, [](ViewController& self, ui::StatusBarStyle style) {
+            self.statusBarStyle_ = style;
+            self.setNeedsStatusBarAppearanceUpdate();
+        });
+    primary->onNumberTapped = core::weakly(weak, [](ViewController& self) {
+        self.play(self.sounds_ ? self.sounds_->numberTappedGroup : nullptr);
+    });
+    primary->onNumberEdit = core::weakly(weak, [](ViewController& self) {
+        self.play(self.sounds_ ? self.sounds_->numberEditGroup : nullptr);
+        self.machine_.deliverNumberEdited();
+    });
     // The edit menu's Paste takes the keyboard's path: the same sound or refusal.
-    primary->onPaste = [weak] {
-        if (auto self = weak.lock())
-            self->handleKey(KeyInput::ofClipboard(ClipboardCommand::paste));
-    };
+    primary->onPaste = core::weakly(weak, [](ViewController& self) {
+        self.handleKey(KeyInput::ofClipboard(ClipboardCommand::paste));
+    });
     primaryView_ = primary;
 
     std::weak_ptr<PrimaryView> weakPrimary = primary;
@@ -296,11 +289,9 @@ void ViewController::themeShown(const std::shared_ptr<PrimaryView>& primary,
 
     if (idleTimer_) idleTimer_->invalidate();
     idleTimer_ = IdleTimer::make();
-    std::weak_ptr<PrimaryView> weakPrimary = primary;
-    idleTimer_->onIdle = [weakPrimary] {
-        auto shown = weakPrimary.lock();
-        if (shown && shown->animations()) shown->animations()->play("idle");
-    };
+    idleTimer_->onIdle = core::weakly(primary, [](PrimaryView& shown) {
+        if (shown.animations()) shown.animations()->play("idle");
+    });
 
     rebuildKeypad();
     replaceMenuButton();
@@ -348,9 +339,8 @@ void ViewController::replaceMenuButton() {
     menuButton_->onClick = [weak] {
         auto self = weak.lock();
         if (!self || !self->currentTheme_) return;
-        core::RunLoop::main().async([weak] {
-            if (auto controller = weak.lock()) controller->presentSettings();
-        });
+        core::RunLoop::main().async(
+            core::weakly(weak, [](ViewController& controller) { controller.presentSettings(); }));
     };
     auto item = ui::BarButtonItem::withCustomView(menuButton_);
     item->hidesSharedBackground = true;

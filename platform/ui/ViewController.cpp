@@ -15,6 +15,12 @@
 namespace ui {
 namespace {
 
+// Sheets on screens at least this wide are centred boxes instead of bottom sheets.
+constexpr double kRegularWidth = 600;
+// A medium sheet's share of the window's height.
+constexpr double kMediumDetentFraction = 0.5;
+constexpr Size kGrabberSize{36, 5};
+constexpr double kGrabberTop = 5;
 constexpr double kSheetTopGap = 10;
 constexpr double kSheetCornerRadius = 10;
 // On a wide window a sheet is a card the size of a phone screen, clear of the window's edges.
@@ -28,13 +34,13 @@ bool isSheet(ModalPresentationStyle style) {
 }
 
 bool isCompact(const Rect& bounds) {
-    return bounds.width() < ViewController::kRegularWidth;
+    return bounds.width() < kRegularWidth;
 }
 
 Rect presentedFrame(ModalPresentationStyle style, SheetDetent detent, const Rect& bounds,
                     const EdgeInsets& safe) {
     if (!isSheet(style)) return bounds;
-    if (bounds.width() >= ViewController::kRegularWidth) {
+    if (bounds.width() >= kRegularWidth) {
         Size size{std::min(kRegularSheetSize.width, bounds.width()),
                   std::min(kRegularSheetSize.height,
                            bounds.height() - safe.top - safe.bottom - 2 * kRegularSheetMargin)};
@@ -42,8 +48,7 @@ Rect presentedFrame(ModalPresentationStyle style, SheetDetent detent, const Rect
     }
     double top = safe.top + kSheetTopGap;
     if (detent == SheetDetent::medium) {
-        top = std::max(top,
-                       std::round(bounds.height() * (1 - ViewController::kMediumDetentFraction)));
+        top = std::max(top, std::round(bounds.height() * (1 - kMediumDetentFraction)));
     }
     return {bounds.minX(), bounds.minY() + top, bounds.width(), bounds.height() - top};
 }
@@ -55,9 +60,9 @@ void markForLayout(View& view) {
 }
 
 std::shared_ptr<View> makeGrabber() {
-    auto grabber = std::make_shared<View>(Rect{{0, 0}, ViewController::kGrabberSize});
+    auto grabber = std::make_shared<View>(Rect{{0, 0}, kGrabberSize});
     grabber->setBackgroundColor(Color{0.5f, 0.5f, 0.5f, 0.5f});
-    grabber->setCornerRadius(ViewController::kGrabberSize.height / 2);
+    grabber->setCornerRadius(kGrabberSize.height / 2);
     grabber->setUserInteractionEnabled(false);
     return grabber;
 }

@@ -45,12 +45,6 @@ public:
     static constexpr int kPresentationContainerTag = -0x5052;
     // Seconds of the built-in present and dismiss transitions.
     static constexpr double kTransitionDuration = 0.35;
-    // Sheets on screens at least this wide are centred boxes instead of bottom sheets.
-    static constexpr double kRegularWidth = 600;
-    // A medium sheet's share of the window's height.
-    static constexpr double kMediumDetentFraction = 0.5;
-    static constexpr Size kGrabberSize{36, 5};
-    static constexpr double kGrabberTop = 5;
 
     ViewController();
     ~ViewController() override;
