@@ -4,9 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "app/AppLog.h"
 #include "app/display/ModelCache.h"
 #include "app/display/StoredAnimation.h"
@@ -16,6 +13,7 @@
 #include "app/engine/PastedNumber.h"
 #include "app/engine/UnaryNode.h"
 #include "platform/core/Locale.h"
+#include "platform/core/LocaleCase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/core/StringTable.h"
@@ -32,16 +30,6 @@ void fire(const F& callback, const Args&... args) {
 
 ui::Color uiColor(const core::Color& color) {
     return ui::Color::rgba(color.r, color.g, color.b, color.a);
-}
-
-// Upper case by the rules of the user's locale ("ß" becomes "SS").
-std::string uppercased(std::string_view text) {
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    unicode.toUpper(icu::Locale(core::currentLocale().c_str()));
-    std::string out;
-    unicode.toUTF8String(out);
-    return out;
 }
 
 bool isPercentage(const OpNodePtr& op) {
@@ -203,7 +191,8 @@ void PrimaryView::showOutOfRangeMessage(bool isNotFinite) {
         text = core::localized(outOfRangeKey(1));
     } else {
         int number = kFirstCyclingMessage + outOfRangeMessageIndex_ % kCyclingMessages;
-        text = uppercased(core::localized(outOfRangeKey(number)));
+        text = core::uppercasedForLocale(core::localized(outOfRangeKey(number)),
+                                         core::currentLocale());
         ++outOfRangeMessageIndex_;
     }
     auto label = lblOutOfRange_;
