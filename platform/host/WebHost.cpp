@@ -384,7 +384,9 @@ int runWeb(Application& app, const HostOptions&) {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    attributes.alpha = false;
+    // The scene renderer resolves its RGBA8 buffer into the canvas's, and WebGL blits only
+    // between equal formats: without alpha the canvas would be RGB8. Every frame is opaque.
+    attributes.alpha = true;
     attributes.depth = true;
     attributes.stencil = true;
     // The scene renderer resolves its own multisampled buffer into this one.

@@ -2,12 +2,13 @@
 // with software WebGL against build-web/site served locally, and checks through window.calc
 // what the native scenarios check through the headless host's state dump.
 //   node browser-tests.mjs [SITE_FOLDER] [--screenshot PATH]
-import {mkdirSync, writeFileSync} from "node:fs";
+import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
 import {dirname, resolve} from "node:path";
 import {fileURLToPath} from "node:url";
 import {serveSite} from "./server.mjs";
 import {formatCases} from "./format-cases.mjs";
-import {launchChromium, readoutText, skipIntro, state, tapLabel, timeout, waitForApp,
+import {launchChromium, launchChromiumProfile, readoutText, skipIntro, state, tapLabel, timeout, waitForApp,
         waitForCalculator, waitForState} from "./page-support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -90,13 +91,14 @@ await check("the keypad is mirrored as labelled HTML buttons that work", async (
 });
 
 await check("number formatting through Intl gives the native formatter's texts", async () => {
-  const failures = await page.evaluate((cases) => cases.filter(([locale, text, keep, shown]) => {
+  const failures = await page.evaluate((cases) => cases.map(([locale, text, keep, shown]) => {
     const l = Module.allocateUTF8(locale), t = Module.allocateUTF8(text);
     const result = Module.UTF8ToString(Module._calc_web_format(l, t, keep ? 1 : 0));
     Module._free(l);
     Module._free(t);
-    return result !== shown;
-  }).map((c) => c.join(" | ")), formatCases);
+    const accepted = Array.isArray(shown) ? shown : [shown];
+    return accepted.includes(result) ? null : `${locale} ${text}: ${JSON.stringify(result)}, not ${JSON.stringify(shown)}`;
+  }).filter((c) => c), formatCases);
   expectEqual(failures, [], "cases that differ");
 });
 
@@ -135,13 +137,24 @@ await check("after the first visit the app starts offline", async () => {
 });
 
 await check("the manifest and service worker meet the install criteria", async () => {
-  const cdp = await context.newCDPSession(page);
-  const manifest = await cdp.send("Page.getAppManifest");
-  expectEqual(manifest.errors, [], "manifest errors");
-  const parsed = JSON.parse(manifest.data);
-  expectEqual(parsed.display, "standalone", "display");
-  const installability = await cdp.send("Page.getInstallabilityErrors");
-  expectEqual(installability.installabilityErrors, [], "installability errors");
+  const profile = mkdtempSync(resolve(tmpdir(), "calc-profile-"));
+  const installer = await launchChromiumProfile(profile, {viewport: {width: 390, height: 844}});
+  try {
+    const visit = installer.pages()[0] || await installer.newPage();
+    await visit.goto(origin);
+    await waitForApp(visit);
+    await visit.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await installer.newCDPSession(visit);
+    const manifest = await cdp.send("Page.getAppManifest");
+    expectEqual(manifest.errors, [], "manifest errors");
+    const parsed = JSON.parse(manifest.data);
+    expectEqual(parsed.display, "standalone", "display");
+    const installability = await cdp.send("Page.getInstallabilityErrors");
+    expectEqual(installability.installabilityErrors, [], "installability errors");
+  } finally {
+    await installer.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
 });
 
 await check("a screenshot shows the calculator, not a blank page", async () => {
@@ -149,11 +162,20 @@ await check("a screenshot shows the calculator, not a blank page", async () => {
   for (const key of ["1", "2", "3", "4"]) await page.keyboard.press(key);
   await waitForState(page, () => window.calc.state().row === "1,234", "row 1,234");
   await page.waitForTimeout(1000);
+  const stageState = (await state(page)).stage;
   const png = await page.screenshot();
   mkdirSync(dirname(screenshotAt), {recursive: true});
   writeFileSync(screenshotAt, png);
-  // Colours of a coarse grid over the picture: a blank page has one.
-  const colours = await page.evaluate(async (data) => {
+  // Colours of a coarse grid over the stage's row of characters: a stage that is not drawn
+  // is one colour there.
+  const [x, y, w, h] = (() => {
+    const f = stageState.characters.map((c) => c.screenFrame);
+    const left = Math.min(...f.map((r) => r.x)), top = Math.min(...f.map((r) => r.y));
+    const right = Math.max(...f.map((r) => r.x + r.width));
+    const bottom = Math.max(...f.map((r) => r.y + r.height));
+    return [left, top, right - left, bottom - top];
+  })();
+  const colours = await page.evaluate(async ([data, x, y, w, h]) => {
     const image = new Image();
     image.src = "data:image/png;base64," + data;
     await image.decode();
@@ -163,14 +185,14 @@ await check("a screenshot shows the calculator, not a blank page", async () => {
     const g = canvas.getContext("2d");
     g.drawImage(image, 0, 0);
     const seen = new Set();
-    for (let y = 0; y < image.height; y += 8) {
-      for (let x = 0; x < image.width; x += 8) {
-        const [r, gr, b] = g.getImageData(x, y, 1, 1).data;
+    for (let py = Math.max(0, y); py < Math.min(image.height, y + h); py += 4) {
+      for (let px = Math.max(0, x); px < Math.min(image.width, x + w); px += 4) {
+        const [r, gr, b] = g.getImageData(px, py, 1, 1).data;
         seen.add(`${r >> 4},${gr >> 4},${b >> 4}`);
       }
     }
     return seen.size;
-  }, png.toString("base64"));
+  }, [png.toString("base64"), Math.round(x), Math.round(y), Math.round(w), Math.round(h)]);
   if (colours < 20) throw new Error(`only ${colours} colours in the screenshot`);
   console.log(`      screenshot: ${screenshotAt} (${colours} colours)`);
 });

@@ -1,5 +1,6 @@
 // The number formatting cases the native formatter is held to (tests/app/engine/FormatTests.cpp),
-// for the browser's: [locale, engine text, keep the separator, shown text].
+// for the browser's: [locale, engine text, keep the separator, shown text (or the texts
+// either build may show)].
 export const formatCases = [
   ["en_US", "0", true, "0"],
   ["en_US", "-0", true, "-0"],
@@ -33,7 +34,9 @@ export const formatCases = [
   ["hi_IN", "1234567.5", true, "12,34,567.5"],
   ["sv_SE", "-1234.5", true, "\u22121\u00a0234,5"],
   ["sv_SE", "-0", true, "-0"],
-  ["de_CH", "1234567", false, "1\u2019234\u2019567"],
+  // Chromium's locale data groups Swiss German with an ASCII apostrophe where the ICU of
+  // Debian 12 has U+2019: either is the locale's own.
+  ["de_CH", "1234567", false, ["1\u2019234\u2019567", "1'234'567"]],
   ["es_ES", "1234", false, "1234"],
   ["es_ES", "12345", false, "12.345"],
   // Typing the separator keeps the grouping the number had before it.

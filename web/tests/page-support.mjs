@@ -4,14 +4,22 @@ import {chromium} from "playwright-core";
 
 export const timeout = 90_000;
 
+const chromiumOptions = {
+  executablePath: process.env.CALC_CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  // Root in CI has no sandbox; software WebGL through SwiftShader.
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox",
+         "--ignore-gpu-blocklist"],
+};
+
 export function launchChromium() {
-  return chromium.launch({
-    executablePath: process.env.CALC_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    // Root in CI has no sandbox; software WebGL through SwiftShader.
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox",
-           "--ignore-gpu-blocklist"],
-  });
+  return chromium.launch(chromiumOptions);
+}
+
+// A browser with a profile on disk in `folder`, as a person's is (a fresh context counts as
+// incognito, where nothing installs).
+export function launchChromiumProfile(folder, contextOptions = {}) {
+  return chromium.launchPersistentContext(folder, {...chromiumOptions, ...contextOptions});
 }
 
 export const state = (page) => page.evaluate(() => window.calc.state());
