@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "keystone/DSColor.h"
+#include "platform/core/Compat.h"
 
 namespace keystone {
 namespace {
@@ -133,7 +134,7 @@ std::optional<double> ColorUtils::parseNumber(std::string_view text) {
     }
     if (i != text.size()) return std::nullopt;
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = core::doubleFromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

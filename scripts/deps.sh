@@ -23,6 +23,14 @@ packages=(
     dpkg-dev file
 )
 
+# The web build (scripts/web.sh): Emscripten with its JavaScript parser, and Chromium for
+# the browser tests. Node.js and npm come with Debian's nodejs and npm unless already there.
+if [ "${1:-}" = "--web" ]; then
+    packages+=(emscripten node-acorn chromium)
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

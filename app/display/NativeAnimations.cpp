@@ -9,6 +9,7 @@
 #include "app/display/Animation.h"
 #include "app/display/ThemeSceneNames.h"
 #include "keystone/AnimationUtils.h"
+#include "platform/core/Compat.h"
 #include "platform/core/RunLoop.h"
 #include "platform/scene/BasicAnimation.h"
 
@@ -35,7 +36,7 @@ std::shared_ptr<scene::SpringAnimation> makeSpring(std::string_view keyPath, Spr
 
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = core::doubleFromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "app/AppLog.h"
 #include "app/display/ModelCache.h"
 #include "app/display/StoredAnimation.h"
@@ -18,6 +15,7 @@
 #include "keystone/UiColor.h"
 #include "platform/core/Callbacks.h"
 #include "platform/core/Locale.h"
+#include "platform/core/LocaleCase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/core/StringTable.h"
@@ -50,16 +48,6 @@ constexpr double kPopSpeed = 2.0;
 constexpr double kPopBlendIn = 0.1;
 constexpr const char* kPopKey = "pop";
 constexpr std::string_view kGraphiteThemeId = "graphite";
-
-// Upper case by the rules of the user's locale ("ß" becomes "SS").
-std::string uppercased(std::string_view text) {
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    unicode.toUpper(icu::Locale(core::currentLocale().c_str()));
-    std::string out;
-    unicode.toUTF8String(out);
-    return out;
-}
 
 bool isPercentage(const OpNodePtr& op) {
     return op && op->op() == Operator::percentage;
@@ -220,7 +208,8 @@ void PrimaryView::showOutOfRangeMessage(bool isNotFinite) {
         text = core::localized(outOfRangeKey(1));
     } else {
         int number = kFirstCyclingMessage + outOfRangeMessageIndex_ % kCyclingMessages;
-        text = uppercased(core::localized(outOfRangeKey(number)));
+        text = core::uppercasedForLocale(core::localized(outOfRangeKey(number)),
+                                         core::currentLocale());
         ++outOfRangeMessageIndex_;
     }
     auto label = lblOutOfRange_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Callbacks.h"
+#include "platform/core/Compat.h"
 #include "platform/core/StringTable.h"
 
 namespace calc {
@@ -20,16 +21,14 @@ std::string changedSign(const std::string& text) {
 
 std::string doubleText(double x) {
     char buffer[400];
-    std::to_chars_result result;
+    core::NumberStyle style = core::NumberStyle::fixed;
     if (std::isfinite(x) && std::trunc(x) == x) {
         if (x == 0.0) return "0";
-        result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
     } else if (std::isfinite(x) && std::fabs(x) < 0.0001) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
-    } else {
-        result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
+        style = core::NumberStyle::scientific;
     }
-    return std::string(buffer, result.ptr);
+    char* end = core::doubleChars(buffer, buffer + sizeof buffer, x, style);
+    return end ? std::string(buffer, end) : std::string();
 }
 
 OutOfRange Calculator::rangeOf(double x) {

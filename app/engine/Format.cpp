@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/AppLog.h"
+#include "platform/core/Compat.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 
@@ -30,7 +31,7 @@ std::optional<double> parsePlainNumber(std::string_view text) {
     }
     if (digits == 0) return std::nullopt;
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = core::doubleFromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

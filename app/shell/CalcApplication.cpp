@@ -77,6 +77,16 @@ std::string CalcApplication::stateName(const State* state) {
     return "unknown";
 }
 
+std::string CalcApplication::accessibilityAnnouncement() const {
+    auto primary = controller_->primaryView();
+    if (!primary) return {};
+    std::string message = outOfRangeText(*primary);
+    if (!message.empty()) return message;
+    nlohmann::json items = readoutItems(primary->readout().get());
+    if (!items.empty() && items.back() == "=") return rowText(*primary);
+    return {};
+}
+
 nlohmann::json CalcApplication::stateDump() const {
     nlohmann::json dump;
     dump["state"] = stateName(controller_->state().get());

@@ -42,6 +42,8 @@ public:
     void willEnterForeground() override;
     void didDrawFirstFrame() override;
     nlohmann::json stateDump() const override;
+    // The result once "=" ended an expression, or the out-of-range message shown.
+    std::string accessibilityAnnouncement() const override;
 
     const std::shared_ptr<ViewController>& controller() const { return controller_; }
 

@@ -14,6 +14,25 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/engine/Format.h"
+#include "platform/host/WebHost.h"
+
+// For the browser tests: a number text shown in a locale, through the browser's formatter, as
+// calc-cli format shows it through the native one.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* calc_web_format(const char* locale, const char* text,
+                                                            int keepSeparator) {
+    static std::string shown;
+    auto display = calc::makeDecimalFormatter(locale);
+    if (!display) return nullptr;
+    calc::NumberFormat format(calc::makeDecimalFormatter("en_US"), std::move(display));
+    shown = format.format(text, keepSeparator != 0);
+    return shown.c_str();
+}
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -55,6 +74,9 @@ int printVersion() {
 int main(int argc, char** argv) {
     // The monotonic clock counts from its first reading: this is the process's start.
     core::monotonicNow();
+#ifdef __EMSCRIPTEN__
+    host::prepareWebEnvironment();
+#endif
 
     std::vector<std::string> args(argv + 1, argv + argc);
     host::ParsedHostOptions parsed = host::parseHostOptions(args);

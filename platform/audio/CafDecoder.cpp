@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/audio/CafFormat.h"
+#include "platform/core/Compat.h"
 
 namespace audio {
 namespace {
@@ -28,7 +29,7 @@ struct Description {
 
 Description readDescription(std::span<const std::uint8_t> body) {
     Description d;
-    d.sampleRate = std::bit_cast<double>(readBigEndian(body, 0, 8));
+    d.sampleRate = core::bitCast<double>(readBigEndian(body, 0, 8));
     d.formatId = std::uint32_t(readBigEndian(body, 8, 4));
     d.flags = std::uint32_t(readBigEndian(body, 12, 4));
     d.bytesPerPacket = std::uint32_t(readBigEndian(body, 16, 4));
@@ -65,8 +66,8 @@ std::int16_t convertSample(const std::uint8_t* p, int size, bool isFloat, bool l
         raw |= std::uint64_t(p[i]) << shift;
     }
     if (isFloat) {
-        if (size == 4) return fromFloat(std::bit_cast<float>(std::uint32_t(raw)));
-        return fromFloat(std::bit_cast<double>(raw));
+        if (size == 4) return fromFloat(core::bitCast<float>(std::uint32_t(raw)));
+        return fromFloat(core::bitCast<double>(raw));
     }
     // Sign-extend to 32 bits, then keep the top 16 bits.
     const int bits = 8 * size;

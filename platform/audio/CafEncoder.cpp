@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "platform/audio/CafFormat.h"
+#include "platform/core/Compat.h"
 
 namespace audio {
 namespace {
@@ -14,7 +15,7 @@ public:
     void u16(std::uint16_t v) { put(v, 2); }
     void u32(std::uint32_t v) { put(v, 4); }
     void u64(std::uint64_t v) { put(v, 8); }
-    void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+    void f64(double v) { u64(core::bitCast<std::uint64_t>(v)); }
 
 private:
     void put(std::uint64_t v, int bytes) {

@@ -6,7 +6,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/core/RecordingAddressOpener.h"
+#else
 #include "platform/core/XdgAddressOpener.h"
+#endif
 
 namespace core {
 namespace {
@@ -122,7 +126,16 @@ void AddressOpener::complete(Completion completion, bool success) {
 
 std::shared_ptr<AddressOpener> AddressOpener::shared() {
     auto& opener = sharedOpener();
+#ifdef __EMSCRIPTEN__
+    // The browser host installs its opener before the app starts; until then nothing opens.
+    if (!opener) {
+        auto placeholder = std::make_shared<RecordingAddressOpener>();
+        placeholder->handledSchemes.clear();
+        opener = placeholder;
+    }
+#else
     if (!opener) opener = XdgAddressOpener::create();
+#endif
     return opener;
 }
 

@@ -22,11 +22,11 @@ Date Date::now() {
 }
 
 std::string Date::iso8601() const {
-    double unix = secondsSince1970();
+    double epochSeconds = secondsSince1970();
     // time_t and the broken-down year hold far more than this; beyond it there is no calendar.
-    if (!std::isfinite(unix) || std::fabs(unix) > 1e14) return "invalid date";
-    double whole = std::floor(unix);
-    auto millis = static_cast<int>(std::lround((unix - whole) * 1000.0));
+    if (!std::isfinite(epochSeconds) || std::fabs(epochSeconds) > 1e14) return "invalid date";
+    double whole = std::floor(epochSeconds);
+    auto millis = static_cast<int>(std::lround((epochSeconds - whole) * 1000.0));
     if (millis == 1000) {
         whole += 1;
         millis = 0;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/Compat.h"
 #include "platform/core/UnicodeIdentifier.h"
 #include "platform/core/Utf8.h"
 
@@ -489,7 +490,7 @@ private:
             }
         }
         double value = 0;
-        auto [end, ec] = std::from_chars(first, last, value);
+        auto [end, ec] = doubleFromChars(first, last, value);
         if (ec == std::errc::result_out_of_range) {
             value = outOfRangeValue(literal);
         } else if (ec != std::errc() || end != last) {
@@ -564,6 +565,11 @@ void writeNumber(std::string& out, Number value) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
+}
+
+void writeNumber(std::string& out, double value) {
+    char buffer[64];
+    out.append(buffer, doubleChars(buffer, buffer + sizeof buffer, value));
 }
 
 void write(std::string& out, const Json& value) {

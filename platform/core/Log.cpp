@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/core/Compat.h"
+
 namespace core {
 namespace {
 
@@ -125,8 +127,7 @@ std::string logArgument(std::string_view value) {
 
 std::string logArgument(double value) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return std::string(buffer, doubleChars(buffer, buffer + sizeof buffer, value));
 }
 
 std::string logArgument(bool value) {

@@ -6,12 +6,13 @@
 // virtually, so a 10 s timer is an instant, deterministic step. Everything time-based reads
 // RunLoop::main().now(); nothing blocks or sleeps.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <queue>
 #include <vector>
+
+#include "platform/core/Compat.h"
 
 namespace core {
 
@@ -136,18 +137,18 @@ private:
 class Task {
 public:
     struct State {
-        std::coroutine_handle<> handle;
+        core::coroutine_handle<> handle;
         bool cancelled = false;
         bool done = false;
     };
     struct promise_type {
         std::shared_ptr<State> state = std::make_shared<State>();
         Task get_return_object() {
-            state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+            state->handle = core::coroutine_handle<promise_type>::from_promise(*this);
             return Task(state);
         }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_never final_suspend() noexcept {
+        core::suspend_never initial_suspend() noexcept { return {}; }
+        core::suspend_never final_suspend() noexcept {
             state->done = true;
             state->handle = nullptr;
             return {};
@@ -174,7 +175,7 @@ struct DelayAwaiter {
     TimeInterval seconds;
     bool await_ready() const noexcept { return false; }
     template <typename Promise>
-    void await_suspend(std::coroutine_handle<Promise> handle) {
+    void await_suspend(core::coroutine_handle<Promise> handle) {
         schedule(handle.promise().state);
     }
     void await_resume() const noexcept {}

@@ -5,6 +5,8 @@
 // describes its state for the headless host's `state` command. The host owns the window, the
 // run loop's clock, input and drawing.
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace ui {
@@ -31,6 +33,10 @@ public:
     virtual void willTerminate() {}
     // The first frame has been drawn (presented in a window, or rendered headless).
     virtual void didDrawFirstFrame() {}
+
+    // What a screen reader should say now (a result, a message), or nothing; the web host
+    // announces each new text in its live region.
+    virtual std::string accessibilityAnnouncement() const { return {}; }
 
     // What the headless host's `state PATH` command writes.
     virtual nlohmann::json stateDump() const { return nlohmann::json::object(); }

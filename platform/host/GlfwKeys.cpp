@@ -3,6 +3,11 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+// Emscripten's GLFW header is of GLFW 3.2, before the lock-key modifiers.
+#ifndef GLFW_MOD_CAPS_LOCK
+#define GLFW_MOD_CAPS_LOCK 0x0010
+#endif
+
 #include "platform/ui/KeyPress.h"
 
 namespace host {

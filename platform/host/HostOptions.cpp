@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/Compat.h"
 #include "platform/host/Host.h"
 
 namespace host {
@@ -13,7 +14,7 @@ constexpr double kMaxScale = 8;
 
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = core::doubleFromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value)) {
         return std::nullopt;

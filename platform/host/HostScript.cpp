@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/core/Compat.h"
 #include "platform/host/UsKeyboard.h"
 
 namespace host {
@@ -46,7 +47,7 @@ using Result = std::variant<script::Action, std::string>;
 
 std::optional<double> number(std::string_view text) {
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = core::doubleFromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }

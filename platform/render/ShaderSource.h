@@ -31,8 +31,8 @@
 // modifier that does not compile is logged with the compiler's message, and its materials are drawn
 // with the standard program instead.
 
-#include <compare>
 #include <string>
+#include <tuple>
 
 #include "platform/scene/Material.h"
 
@@ -49,7 +49,14 @@ struct ProgramKey {
     int lightCount = 0;
     std::string surfaceModifier;
 
-    auto operator<=>(const ProgramKey&) const = default;
+    // Ordered member by member, for the program cache's maps (spelled out: the browser build's
+    // library has no three-way comparison of strings).
+    bool operator<(const ProgramKey& other) const {
+        return std::tie(look, hasBaseColorTexture, hasMultiplyTexture, isAlphaMask, lightCount,
+                        surfaceModifier) < std::tie(other.look, other.hasBaseColorTexture,
+                                                    other.hasMultiplyTexture, other.isAlphaMask,
+                                                    other.lightCount, other.surfaceModifier);
+    }
     bool operator==(const ProgramKey&) const = default;
 };
 

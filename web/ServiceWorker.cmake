@@ -1,0 +1,16 @@
+# Writes SITE/sw.js from TEMPLATE: the list of the site's files and a cache name made of their
+# digest.
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(digests "")
+set(list "")
+foreach(file IN LISTS files)
+    file(SHA256 ${SITE}/${file} digest)
+    string(APPEND digests "${file}:${digest}\n")
+    string(APPEND list "  \"./${file}\",\n")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 CALC_CACHE_VERSION)
+set(CALC_CACHED_FILES "  \"./\",\n${list}")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
