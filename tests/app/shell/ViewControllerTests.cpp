@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "tests/app/display/DisplayTestSupport.h"
 #include "tests/app/shell/ShellTestSupport.h"
+#include "tests/app/shell/SoundsTestSupport.h"
 
 namespace calc {
 namespace {
@@ -63,10 +64,7 @@ bool hasIdled(const PrimaryView& primary) {
 
 class Controllers : public ::testing::Test {
 protected:
-    ~Controllers() override {
-        Sounds::setSoundOn(true);
-        keystone::AppRating::cancelRatingCheck();
-    }
+    ~Controllers() override { keystone::AppRating::cancelRatingCheck(); }
 
     core::RunLoop& loop() { return runLoop_.loop(); }
 
@@ -135,8 +133,9 @@ protected:
         return readoutItems(controller_->primaryView()->readout().get());
     }
 
+    test::ScopedSoundSwitch soundSwitch_;
     core::ScopedRunLoop runLoop_;
-    testing_support::MemoryStores stores_;
+    test::MemoryStores stores_;
     test::ScopedModelCache models_;
     core::LogCapture logs_;
     std::shared_ptr<core::RecordingFeedbackDevice> haptics_ =

@@ -78,7 +78,7 @@ TEST(ThemeGenerator, ListsWhatItReadAndWhatItWrites) {
 }
 
 TEST(ThemeGenerator, WritesTheBundleAndADependencyFile) {
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     const auto out = temp / "bundle";
     // A scene the theme no longer makes is taken away.
     fs::create_directories(out / "cedar.scnassets");
@@ -108,7 +108,7 @@ protected:
         return sources_.themes / id / name;
     }
 
-    testsupport::TempFolder temp_;
+    ::test::TempFolder temp_;
     ThemeSources sources_;
 };
 
