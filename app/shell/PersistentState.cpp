@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppLog.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/StoreProvider.h"
 
 namespace calc {
@@ -69,15 +70,12 @@ std::optional<std::string> PersistentState::encode(std::string* error) const {
 }
 
 std::optional<PersistentState> PersistentState::decode(std::string_view text, std::string* error) {
-    Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        fail(error, "the data is not valid JSON");
+    auto opened = core::openJsonObject(text, {.notObject = "the document is not a JSON object"});
+    if (!opened) {
+        fail(error, opened.error());
         return std::nullopt;
     }
-    if (!document.is_object()) {
-        fail(error, "the document is not a JSON object");
-        return std::nullopt;
-    }
+    const Json& document = *opened;
     const Json* themeId = member(document, "currentThemeId", &Json::is_string, "a string", error);
     if (!themeId) return std::nullopt;
     const Json* firstRun = member(document, "isFirstRun", &Json::is_boolean, "a Boolean", error);
