@@ -101,7 +101,9 @@ std::shared_ptr<core::HapticPatternPlayer> HapticEngine::play(
 std::optional<core::HapticPattern> HapticEngine::loadPattern(std::string_view bytes) {
     auto json = core::openJsonObject(bytes);
     if (!json) return std::nullopt;
-    return core::HapticPattern::fromDictionary(*json);
+    auto pattern = core::HapticPattern::fromDictionary(*json);
+    if (!pattern) return std::nullopt;
+    return std::move(pattern).value();
 }
 
 std::optional<core::HapticPattern> HapticEngine::loadPattern(const std::filesystem::path& file) {

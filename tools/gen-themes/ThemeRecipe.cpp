@@ -239,13 +239,9 @@ AnimationRecipe readAnimations(Reader r) {
 
 }  // namespace
 
-RecipeResult parseRecipe(std::string_view json5) {
-    RecipeResult result;
+core::Result<ThemeRecipe> parseRecipe(std::string_view json5) {
     auto parsed = core::parseJson5(json5);
-    if (!parsed.ok()) {
-        result.error = parsed.error->description();
-        return result;
-    }
+    if (!parsed.ok()) return core::failure(parsed.error->description());
     std::string error;
     Reader root(parsed.value, "", error);
     root.allow({"characters", "stage", "animations"});
@@ -253,12 +249,8 @@ RecipeResult parseRecipe(std::string_view json5) {
     recipe.characters = readCharacters(root.child("characters", true));
     recipe.stage = readStage(root.child("stage", true));
     recipe.animations = readAnimations(root.child("animations"));
-    if (!error.empty()) {
-        result.error = error;
-        return result;
-    }
-    result.recipe = std::move(recipe);
-    return result;
+    if (!error.empty()) return core::failure(error);
+    return recipe;
 }
 
 }  // namespace assetgen::themes

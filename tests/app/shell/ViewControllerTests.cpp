@@ -92,7 +92,10 @@ protected:
     }
     std::optional<PersistentState> stored() const {
         auto text = stores_.storedDocument();
-        return text ? PersistentState::decode(*text) : std::nullopt;
+        if (!text) return std::nullopt;
+        auto decoded = PersistentState::decode(*text);
+        if (!decoded) return std::nullopt;
+        return std::move(decoded).value();
     }
     std::shared_ptr<ButtonView> button(std::optional<int> digit, std::optional<Operator> op,
                                        std::optional<KeypadAction> action = std::nullopt) const {
