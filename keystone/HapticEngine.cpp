@@ -6,6 +6,7 @@
 
 #include "keystone/FrameworkBundle.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/JsonDocument.h"
 
 namespace keystone {
 
@@ -98,9 +99,11 @@ std::shared_ptr<core::HapticPatternPlayer> HapticEngine::play(
 }
 
 std::optional<core::HapticPattern> HapticEngine::loadPattern(std::string_view bytes) {
-    auto json = nlohmann::json::parse(bytes, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    return core::HapticPattern::fromDictionary(json);
+    auto json = core::openJsonObject(bytes);
+    if (!json) return std::nullopt;
+    auto pattern = core::HapticPattern::fromDictionary(*json);
+    if (!pattern) return std::nullopt;
+    return std::move(pattern).value();
 }
 
 std::optional<core::HapticPattern> HapticEngine::loadPattern(const std::filesystem::path& file) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonDocument.h"
+
 namespace keystone {
 namespace {
 
@@ -118,15 +120,12 @@ std::vector<ThemeEdition> allThemeEditions() {
 
 ThemeInfoDecoding decodeThemeInfo(std::string_view json) {
     ThemeInfoDecoding result;
-    Json document = Json::parse(json, nullptr, false);
-    if (document.is_discarded()) {
-        result.error = "the data is not valid JSON";
+    auto opened = core::openJsonObject(json);
+    if (!opened) {
+        result.error = opened.error();
         return result;
     }
-    if (!document.is_object()) {
-        result.error = "the document is not an object";
-        return result;
-    }
+    const Json& document = *opened;
     ThemeInfo info;
     std::string& error = result.error;
     bool ok =

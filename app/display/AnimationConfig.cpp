@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonDocument.h"
+
 namespace calc {
 namespace {
 
@@ -89,15 +91,12 @@ const std::optional<AnimationEvent>* AnimationEvents::find(std::string_view name
 
 AnimationConfigDecoding decodeAnimationConfig(std::string_view json) {
     AnimationConfigDecoding result;
-    Json document = Json::parse(json, nullptr, false);
-    if (document.is_discarded()) {
-        result.error = "the data is not valid JSON";
+    auto opened = core::openJsonObject(json);
+    if (!opened) {
+        result.error = opened.error();
         return result;
     }
-    if (!document.is_object()) {
-        result.error = "the document is not an object";
-        return result;
-    }
+    const Json& document = *opened;
     auto animations = document.find("animations");
     if (animations == document.end() || !animations->is_object()) {
         result.error = "missing \"animations\" object";

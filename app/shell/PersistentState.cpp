@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppLog.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/StoreProvider.h"
 
 namespace calc {
@@ -13,22 +14,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-void fail(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-}
-
 // The member `key` of object when it has the type `check` accepts; describes the problem
 // otherwise.
-const Json* member(const Json& object, const char* key, bool (Json::*check)() const,
-                   const char* typeName, std::string* error) {
+core::Result<const Json*> member(const Json& object, const char* key, bool (Json::*check)() const,
+                                 const char* typeName) {
     auto it = object.find(key);
-    if (it == object.end()) {
-        fail(error, std::string("missing key \"") + key + "\"");
-        return nullptr;
-    }
+    if (it == object.end()) return core::failure(std::string("missing key \"") + key + "\"");
     if (!((*it).*check)()) {
-        fail(error, std::string("\"") + key + "\" is not " + typeName);
-        return nullptr;
+        return core::failure(std::string("\"") + key + "\" is not " + typeName);
     }
     return &*it;
 }
@@ -51,7 +44,7 @@ std::optional<std::int64_t> integerOf(const Json& value) {
 PersistentState::PersistentState(std::shared_ptr<core::KeyValueStore> storage)
     : storage(storage ? std::move(storage) : core::standardStore()) {}
 
-std::optional<std::string> PersistentState::encode(std::string* error) const {
+core::Result<std::string> PersistentState::encode() const {
     // ordered_json keeps the keys in the order they are written.
     nlohmann::ordered_json document;
     document["currentThemeId"] = currentThemeId;
@@ -63,47 +56,35 @@ std::optional<std::string> PersistentState::encode(std::string* error) const {
         // Text that is not UTF-8 cannot be written as JSON; the strict writer says so.
         return document.dump();
     } catch (const nlohmann::json::exception& problem) {
-        fail(error, problem.what());
-        return std::nullopt;
+        return core::failure(problem.what());
     }
 }
 
-std::optional<PersistentState> PersistentState::decode(std::string_view text, std::string* error) {
-    Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        fail(error, "the data is not valid JSON");
-        return std::nullopt;
-    }
-    if (!document.is_object()) {
-        fail(error, "the document is not a JSON object");
-        return std::nullopt;
-    }
-    const Json* themeId = member(document, "currentThemeId", &Json::is_string, "a string", error);
-    if (!themeId) return std::nullopt;
-    const Json* firstRun = member(document, "isFirstRun", &Json::is_boolean, "a Boolean", error);
-    if (!firstRun) return std::nullopt;
-    const Json* sound =
-        member(document, "playSoundAndMusic", &Json::is_boolean, "a Boolean", error);
-    if (!sound) return std::nullopt;
-    const Json* count = member(document, "sessionCount", &Json::is_number, "a number", error);
-    if (!count) return std::nullopt;
-    auto sessions = integerOf(*count);
-    if (!sessions) {
-        fail(error, "\"sessionCount\" is not a 64-bit integer");
-        return std::nullopt;
-    }
-    const Json* tutorialObject = member(document, "tutorial", &Json::is_object, "an object", error);
-    if (!tutorialObject) return std::nullopt;
-    const Json* edited =
-        member(*tutorialObject, "hasEditedNumber", &Json::is_boolean, "a Boolean", error);
-    if (!edited) return std::nullopt;
+core::Result<PersistentState> PersistentState::decode(std::string_view text) {
+    auto opened = core::openJsonObject(text, {.notObject = "the document is not a JSON object"});
+    if (!opened) return core::failure(opened.error());
+    const Json& document = *opened;
+    auto themeId = member(document, "currentThemeId", &Json::is_string, "a string");
+    if (!themeId) return core::failure(themeId.error());
+    auto firstRun = member(document, "isFirstRun", &Json::is_boolean, "a Boolean");
+    if (!firstRun) return core::failure(firstRun.error());
+    auto sound = member(document, "playSoundAndMusic", &Json::is_boolean, "a Boolean");
+    if (!sound) return core::failure(sound.error());
+    auto count = member(document, "sessionCount", &Json::is_number, "a number");
+    if (!count) return core::failure(count.error());
+    auto sessions = integerOf(**count);
+    if (!sessions) return core::failure("\"sessionCount\" is not a 64-bit integer");
+    auto tutorialObject = member(document, "tutorial", &Json::is_object, "an object");
+    if (!tutorialObject) return core::failure(tutorialObject.error());
+    auto edited = member(**tutorialObject, "hasEditedNumber", &Json::is_boolean, "a Boolean");
+    if (!edited) return core::failure(edited.error());
 
     PersistentState state(std::make_shared<core::MemoryKeyValueStore>());
-    state.currentThemeId = themeId->get<std::string>();
-    state.isFirstRun = firstRun->get<bool>();
-    state.playSoundAndMusic = sound->get<bool>();
+    state.currentThemeId = (*themeId)->get<std::string>();
+    state.isFirstRun = (*firstRun)->get<bool>();
+    state.playSoundAndMusic = (*sound)->get<bool>();
     state.sessionCount = *sessions;
-    state.tutorial.hasEditedNumber = edited->get<bool>();
+    state.tutorial.hasEditedNumber = (*edited)->get<bool>();
     return state;
 }
 
@@ -116,11 +97,10 @@ std::shared_ptr<PersistentState> PersistentState::restore(
         return state;
     }
     applog::general().info("Restoring app state");
-    std::string error;
     auto decoded =
-        decode(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), &error);
+        decode(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     if (!decoded) {
-        applog::general().error("Failed to decode app state: %{public}s", error);
+        applog::general().error("Failed to decode app state: %{public}s", decoded.error());
         return state;
     }
     decoded->storage = state->storage;
@@ -129,10 +109,9 @@ std::shared_ptr<PersistentState> PersistentState::restore(
 }
 
 bool PersistentState::save() const {
-    std::string error;
-    auto document = encode(&error);
+    auto document = encode();
     if (!document) {
-        applog::general().error("Failed to encode app state: %{public}s", error);
+        applog::general().error("Failed to encode app state: %{public}s", document.error());
         return false;
     }
     applog::general().info("Saving app state");

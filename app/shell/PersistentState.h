@@ -14,6 +14,7 @@
 
 #include "app/shell/TutorialState.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/Result.h"
 
 namespace calc {
 
@@ -34,14 +35,13 @@ public:
     // be encoded (logged, nothing written) or the store could not keep it.
     bool save() const;
 
-    // The stored document: UTF-8 JSON with the keys in a fixed order. Nothing (and *error says
-    // why) when a text field cannot be written as JSON.
-    std::optional<std::string> encode(std::string* error = nullptr) const;
-    // Overwrites the fields of a default record with the document's; nothing (and *error says
-    // why) when it is not JSON, lacks a key or has one of the wrong type. Unknown keys are
-    // ignored. The record's storage is a store in memory until the caller gives it one.
-    static std::optional<PersistentState> decode(std::string_view document,
-                                                 std::string* error = nullptr);
+    // The stored document: UTF-8 JSON with the keys in a fixed order. Fails when a text field
+    // cannot be written as JSON.
+    core::Result<std::string> encode() const;
+    // Overwrites the fields of a default record with the document's; fails when it is not JSON,
+    // lacks a key or has one of the wrong type. Unknown keys are ignored. The record's storage
+    // is a store in memory until the caller gives it one.
+    static core::Result<PersistentState> decode(std::string_view document);
 
     std::string currentThemeId{kDefaultThemeId};
     bool isFirstRun = true;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/FileRead.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -30,12 +31,12 @@ nlohmann::json loadInfo(const std::filesystem::path& root) {
         defaultLog().error("Cannot read bundle information %{public}s", read.message);
         return nlohmann::json::object();
     }
-    auto info = nlohmann::json::parse(*read.contents, nullptr, false);
-    if (info.is_discarded() || !info.is_object()) {
+    auto info = openJsonObject(*read.contents);
+    if (!info) {
         defaultLog().error("Bundle information %{public}s is not a JSON object", file.string());
         return nlohmann::json::object();
     }
-    return info;
+    return std::move(info).value();
 }
 
 // A relative path that stays inside its base: no root, no "..", no empty text, no NUL.

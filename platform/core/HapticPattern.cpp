@@ -3,130 +3,110 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/JsonReader.h"
+
 namespace core {
 namespace {
 
-struct Problem {
-    std::string message;
-};
+using Json = nlohmann::json;
+using Reader = JsonReader<Json>;
 
-// A finite number under key (>= 0 when it is a time or duration), or the problem.
-double number(const nlohmann::json& object, const char* key, bool nonNegative) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) {
-        throw Problem{std::string("\"") + key + "\" must be a number"};
-    }
-    double value = it->get<double>();
-    if (!std::isfinite(value) || (nonNegative && value < 0)) {
-        throw Problem{std::string("\"") + key + "\" is out of range"};
-    }
+// A time or duration: a finite number, 0 or more.
+double seconds(Reader& r, const char* key, bool required = true) {
+    double value = r.real(key, 0, required);
+    if (value < 0) r.fail(key, "cannot be negative");
     return value;
 }
 
-std::string text(const nlohmann::json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) {
-        throw Problem{std::string("\"") + key + "\" must be text"};
-    }
-    return it->get<std::string>();
-}
-
-const nlohmann::json& objectAt(const nlohmann::json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_object()) {
-        throw Problem{std::string("\"") + key + "\" must be an object"};
-    }
-    return *it;
-}
-
-HapticEvent::Type eventType(const std::string& name) {
+std::optional<HapticEvent::Type> eventType(const std::string& name) {
     if (name == "HapticTransient") return HapticEvent::Type::hapticTransient;
     if (name == "HapticContinuous") return HapticEvent::Type::hapticContinuous;
     if (name == "AudioContinuous") return HapticEvent::Type::audioContinuous;
     if (name == "AudioCustom") return HapticEvent::Type::audioCustom;
-    throw Problem{"unknown event type " + name};
+    return std::nullopt;
 }
 
-HapticEvent parseEvent(const nlohmann::json& object) {
+HapticEvent readEvent(Reader r) {
     HapticEvent event;
-    event.type = eventType(text(object, "EventType"));
-    event.time = number(object, "Time", true);
+    if (auto type = eventType(r.text("EventType", "", true))) {
+        event.type = *type;
+    } else {
+        r.fail("EventType", "unknown event type");
+    }
+    event.time = seconds(r, "Time");
     bool continuous = event.type == HapticEvent::Type::hapticContinuous ||
                       event.type == HapticEvent::Type::audioContinuous;
-    if (continuous) {
-        event.duration = number(object, "EventDuration", true);
-    } else if (object.contains("EventDuration")) {
-        event.duration = number(object, "EventDuration", true);
-    }
+    event.duration = seconds(r, "EventDuration", continuous);
     if (event.type == HapticEvent::Type::audioCustom) {
-        event.waveformPath = text(object, "EventWaveformPath");
+        event.waveformPath = r.text("EventWaveformPath", "", true);
     }
-    if (auto it = object.find("EventParameters"); it != object.end()) {
-        if (!it->is_array()) throw Problem{"\"EventParameters\" must be an array"};
-        for (const auto& parameter : *it) {
-            if (!parameter.is_object()) throw Problem{"an event parameter must be an object"};
-            event.parameters.push_back(
-                {text(parameter, "ParameterID"), number(parameter, "ParameterValue", false)});
+    if (const Json* list = r.find("EventParameters", false)) {
+        if (!list->is_array()) r.fail("EventParameters", "expected an array");
+        for (std::size_t i = 0; list->is_array() && i < list->size(); ++i) {
+            Reader parameter = r.nested((*list)[i], "EventParameters[" + std::to_string(i) + "]");
+            event.parameters.push_back({parameter.text("ParameterID", "", true),
+                                        parameter.real("ParameterValue", 0, true)});
         }
     }
     return event;
 }
 
 // The end time of a curve: its start plus its last control point.
-double parseCurve(const nlohmann::json& object) {
-    text(object, "ParameterID");
-    double start = number(object, "Time", true);
-    auto it = object.find("ParameterCurveControlPoints");
-    if (it == object.end() || !it->is_array() || it->empty()) {
-        throw Problem{"\"ParameterCurveControlPoints\" must be a non-empty array"};
+double readCurve(Reader r) {
+    r.text("ParameterID", "", true);
+    double start = seconds(r, "Time");
+    const Json* points = r.find("ParameterCurveControlPoints", true);
+    if (points && (!points->is_array() || points->empty())) {
+        r.fail("ParameterCurveControlPoints", "expected a list of points");
+        return start;
     }
     double end = start;
-    for (const auto& point : *it) {
-        if (!point.is_object()) throw Problem{"a control point must be an object"};
-        end = std::max(end, start + number(point, "Time", true));
-        number(point, "ParameterValue", false);
+    for (std::size_t i = 0; points && i < points->size(); ++i) {
+        Reader point =
+            r.nested((*points)[i], "ParameterCurveControlPoints[" + std::to_string(i) + "]");
+        end = std::max(end, start + seconds(point, "Time"));
+        point.real("ParameterValue", 0, true);
     }
     return end;
 }
 
 }  // namespace
 
-std::optional<HapticPattern> HapticPattern::fromDictionary(const nlohmann::json& dictionary,
-                                                           std::string* error) {
-    try {
-        if (!dictionary.is_object()) throw Problem{"a pattern must be a dictionary"};
-        auto list = dictionary.find("Pattern");
-        if (list == dictionary.end() || !list->is_array()) {
-            throw Problem{"\"Pattern\" must be an array"};
+Result<HapticPattern> HapticPattern::fromDictionary(const nlohmann::json& dictionary) {
+    std::string error;
+    Reader root(dictionary, "", error);
+    const Json* list = root.find("Pattern", true);
+    if (list && !list->is_array()) root.fail("Pattern", "expected an array");
+    if (!error.empty()) return failure(error);
+    HapticPattern pattern;
+    for (std::size_t i = 0; error.empty() && i < list->size(); ++i) {
+        const Json& element = (*list)[i];
+        std::string where = "Pattern[" + std::to_string(i) + "]";
+        if (!element.is_object() || element.size() != 1) {
+            root.fail(where, "expected an object with exactly one entry");
+            break;
         }
-        HapticPattern pattern;
-        for (const auto& element : *list) {
-            if (!element.is_object() || element.size() != 1) {
-                throw Problem{"each pattern element must hold exactly one entry"};
-            }
-            if (element.contains("Event")) {
-                HapticEvent event = parseEvent(objectAt(element, "Event"));
-                pattern.duration_ = std::max(pattern.duration_, event.time + event.duration);
-                pattern.events_.push_back(std::move(event));
-            } else if (element.contains("Parameter")) {
-                const auto& parameter = objectAt(element, "Parameter");
-                text(parameter, "ParameterID");
-                number(parameter, "ParameterValue", false);
-                pattern.duration_ = std::max(pattern.duration_, number(parameter, "Time", true));
-                ++pattern.parameterCount_;
-            } else if (element.contains("ParameterCurve")) {
-                pattern.duration_ =
-                    std::max(pattern.duration_, parseCurve(objectAt(element, "ParameterCurve")));
-                ++pattern.curveCount_;
-            } else {
-                throw Problem{"unknown pattern element " + element.begin().key()};
-            }
+        Reader entry = root.nested(element, where);
+        if (element.contains("Event")) {
+            HapticEvent event = readEvent(entry.child("Event"));
+            pattern.duration_ = std::max(pattern.duration_, event.time + event.duration);
+            pattern.events_.push_back(std::move(event));
+        } else if (element.contains("Parameter")) {
+            Reader parameter = entry.child("Parameter");
+            parameter.text("ParameterID", "", true);
+            parameter.real("ParameterValue", 0, true);
+            pattern.duration_ = std::max(pattern.duration_, seconds(parameter, "Time"));
+            ++pattern.parameterCount_;
+        } else if (element.contains("ParameterCurve")) {
+            pattern.duration_ =
+                std::max(pattern.duration_, readCurve(entry.child("ParameterCurve")));
+            ++pattern.curveCount_;
+        } else {
+            entry.fail(element.begin().key(), "unknown pattern element");
         }
-        return pattern;
-    } catch (const Problem& problem) {
-        if (error) *error = problem.message;
-        return std::nullopt;
     }
+    if (!error.empty()) return failure(error);
+    return pattern;
 }
 
 }  // namespace core

@@ -14,11 +14,12 @@
 // finite numbers, durations for continuous events); unknown extra keys are ignored. Reading a
 // file and deciding what to do with a rejected one is left to the caller.
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Result.h"
 
 namespace core {
 
@@ -40,9 +41,9 @@ struct HapticEvent {
 
 class HapticPattern {
 public:
-    // Nothing (and *error says why) when the dictionary is not a pattern an engine can play.
-    static std::optional<HapticPattern> fromDictionary(const nlohmann::json& dictionary,
-                                                       std::string* error = nullptr);
+    // Fails, with the path of the first problem, when the dictionary is not a pattern an engine
+    // can play.
+    static Result<HapticPattern> fromDictionary(const nlohmann::json& dictionary);
 
     const std::vector<HapticEvent>& events() const { return events_; }
     // Dynamic parameters and parameter curves, counted.

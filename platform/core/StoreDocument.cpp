@@ -1,5 +1,7 @@
 #include "platform/core/StoreDocument.h"
 
+#include "platform/core/JsonDocument.h"
+
 #include <cmath>
 #include <limits>
 
@@ -102,17 +104,13 @@ std::string serializeStoreDocument(const StoreValues& values) {
 
 StoreDocumentReading readStoreDocument(std::string_view text) {
     StoreDocumentReading reading;
-    auto document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        reading.error = "not JSON";
-        return reading;
-    }
-    if (!document.is_object()) {
-        reading.error = "not a JSON object";
+    auto document = openJsonObject(text, {.notJson = "not JSON", .notObject = "not a JSON object"});
+    if (!document) {
+        reading.error = document.error();
         return reading;
     }
     StoreValues values;
-    for (const auto& [key, entry] : document.items()) {
+    for (const auto& [key, entry] : document->items()) {
         std::string problem;
         if (auto value = storeValueFromJson(entry, &problem)) {
             values.emplace(key, std::move(*value));

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FileRead.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -11,13 +12,14 @@
 namespace core {
 
 std::optional<StringTable> StringTable::parse(std::string_view json, std::string* error) {
-    auto document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        if (error) *error = "not a JSON object";
+    auto document =
+        openJsonObject(json, {.notJson = "not a JSON object", .notObject = "not a JSON object"});
+    if (!document) {
+        if (error) *error = document.error();
         return std::nullopt;
     }
     StringTable table;
-    for (const auto& [key, value] : document.items()) {
+    for (const auto& [key, value] : document->items()) {
         if (!value.is_string()) {
             if (error) *error = "value of \"" + key + "\" is not a string";
             return std::nullopt;

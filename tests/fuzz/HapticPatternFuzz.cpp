@@ -9,10 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto json = nlohmann::json::parse(data, data + size, nullptr, false);
     if (json.is_discarded()) return 0;
-    std::string error;
-    auto pattern = core::HapticPattern::fromDictionary(json, &error);
+    auto pattern = core::HapticPattern::fromDictionary(json);
     if (!pattern) {
-        if (error.empty()) std::abort();
+        if (pattern.error().empty()) std::abort();
         return 0;
     }
     for (const auto& event : pattern->events()) {

@@ -10,10 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    auto state = calc::PersistentState::decode(text, &error);
+    auto state = calc::PersistentState::decode(text);
     if (!state) {
-        if (error.empty()) std::abort();
+        if (state.error().empty()) std::abort();
         return 0;
     }
     // Texts parsed from JSON are UTF-8, so the record can always be written.

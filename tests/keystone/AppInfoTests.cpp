@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "keystone/AppInfo.h"
-#include "keystone/Pictures.h"
 #include "keystone/FrameworkStrings.h"
 #include "keystone/MakerConfiguration.h"
+#include "keystone/Pictures.h"
 #include "platform/core/StringTable.h"
 #include "tests/keystone/KeystoneTestSupport.h"
 
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Diagnostics, DescribeTheDeviceAndTheVersion) {
     AppInfo::DeviceInfo device{"x86_64", "Linux", "6.1.0"};
-    core::Bundle bundle("/nonexistent", testing_support::testInfo());
+    core::Bundle bundle("/nonexistent", test::testInfo());
     EXPECT_EQ(AppInfo::diagnostics(bundle, device),
               "\n\nAPP DIAGNOSTICS\n"
               "Device Info: x86_64, Linux, 6.1.0\n"
@@ -79,7 +79,7 @@ TEST(Diagnostics, ReadTheRunningSystem) {
     auto device = AppInfo::currentDevice();
     EXPECT_FALSE(device.machine.empty());
     EXPECT_FALSE(device.systemName.empty());
-    core::Bundle bundle("/nonexistent", testing_support::testInfo());
+    core::Bundle bundle("/nonexistent", test::testInfo());
     EXPECT_NE(AppInfo::diagnostics(bundle).find("Device Info: " + device.machine + ", " +
                                                 device.systemName + ", "),
               std::string::npos);
@@ -88,7 +88,7 @@ TEST(Diagnostics, ReadTheRunningSystem) {
 class Addresses : public testing::Test {
 protected:
     MakerConfiguration configuration_ =
-        MakerConfiguration::fromBundle(core::Bundle("/nonexistent", testing_support::testInfo()));
+        MakerConfiguration::fromBundle(core::Bundle("/nonexistent", test::testInfo()));
 };
 
 TEST_F(Addresses, AreFormedFromTheConfiguration) {
@@ -118,7 +118,7 @@ struct BrokenConfigurationCase {
 class BrokenConfiguration : public testing::TestWithParam<BrokenConfigurationCase> {};
 
 TEST_P(BrokenConfiguration, FormsNoStoreAddress) {
-    auto info = testing_support::testInfo();
+    auto info = test::testInfo();
     GetParam().change(info);
     auto configuration = MakerConfiguration::fromBundle(core::Bundle("/nonexistent", info));
     EXPECT_FALSE(AppInfo::storePageAddress(App::calculator, configuration));
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](auto& info) { info["KeystoneApps"] = "calculator"; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class Opening : public testing::Test, protected testing_support::ServiceFixture {};
+class Opening : public testing::Test, protected test::ServiceFixture {};
 
 TEST_F(Opening, SameAppOpensItsStorePage) {
     addresses().handledSchemes.insert("mk-calc");

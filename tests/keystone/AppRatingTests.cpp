@@ -9,7 +9,7 @@ namespace {
 
 using core::LogLevel;
 
-class AppRatingTest : public testing::Test, protected testing_support::ServiceFixture {
+class AppRatingTest : public testing::Test, protected test::ServiceFixture {
 protected:
     AppRatingTest() : requester_(std::make_shared<RecordingReviewRequester>()) {}
     ~AppRatingTest() override { AppRating::cancelRatingCheck(); }

@@ -14,7 +14,7 @@ inline void PrintTo(const Color& c, std::ostream* out) {
 
 }  // namespace core
 
-namespace keystone::testing_support {
+namespace keystone::test {
 
 // Channels agree to well below what 8-bit output can show.
 inline ::testing::AssertionResult sameColor(const core::Color& actual,
@@ -31,4 +31,4 @@ inline ::testing::AssertionResult sameColor(const core::Color& actual,
     return failure;
 }
 
-}  // namespace keystone::testing_support
+}  // namespace keystone::test

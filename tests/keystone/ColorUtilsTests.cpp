@@ -11,7 +11,7 @@ namespace keystone {
 namespace {
 
 using core::Color;
-using testing_support::sameColor;
+using test::sameColor;
 
 const Color kInk = Color::rgb255(18, 18, 20);
 

@@ -18,14 +18,13 @@
 #include "platform/core/RecordingAddressOpener.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScopedSwitch.h"
 
 namespace keystone {
 namespace {
 
 class ControlsTest : public ::testing::Test {
 protected:
-    ~ControlsTest() override { HapticsManager::setEnabled(true); }
-
     core::RunLoop& loop() { return runLoop_.loop(); }
     void down(ui::Point p) { window->sendTouch(1, ui::TouchPhase::began, p); }
     void move(ui::Point p) { window->sendTouch(1, ui::TouchPhase::moved, p); }
@@ -47,6 +46,7 @@ protected:
         return button;
     }
 
+    ::test::ScopedSwitch<&HapticsManager::isEnabled, &HapticsManager::setEnabled> hapticsSwitch_;
     core::ScopedRunLoop runLoop_;
     std::shared_ptr<core::RecordingFeedbackDevice> haptics_ =
         std::make_shared<core::RecordingFeedbackDevice>();

@@ -7,7 +7,7 @@ namespace keystone {
 namespace {
 
 using core::Color;
-using testing_support::sameColor;
+using test::sameColor;
 
 TEST(DSColor, CasesInDeclarationOrderNamedByTheirRawValue) {
     const auto& cases = DSColor::allCases();

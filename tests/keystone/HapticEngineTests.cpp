@@ -10,8 +10,8 @@ namespace keystone {
 namespace {
 
 using core::LogLevel;
-using core::testing_support::TempFolder;
-using core::testing_support::writeText;
+using core::test::TempFolder;
+using core::test::writeText;
 
 constexpr const char* kTap = R"({"Version": 1.0, "Pattern": [
     {"Event": {"Time": 0, "EventType": "HapticTransient",

@@ -20,7 +20,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/StoreProvider.h"
 
-namespace keystone::testing_support {
+namespace keystone::test {
 
 inline constexpr std::string_view kTestGroup = "group.test.shared";
 
@@ -78,4 +78,4 @@ public:
     core::LogCapture logs;
 };
 
-}  // namespace keystone::testing_support
+}  // namespace keystone::test

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                                ui::Color::white().withAlpha(0.4f)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class NoticeScreen : public testing::Test, protected testing_support::ServiceFixture {
+class NoticeScreen : public testing::Test, protected test::ServiceFixture {
 protected:
     NoticeScreen() : ServiceFixture(core::resourcesDirectory()) {}
     ~NoticeScreen() override {

@@ -26,7 +26,7 @@ NotificationV2 notice(std::string id, Type type = Type::single, bool shared = fa
     return made;
 }
 
-class NoticeRules : public testing::Test, protected testing_support::ServiceFixture {
+class NoticeRules : public testing::Test, protected test::ServiceFixture {
 protected:
     NoticeRules() { SharedAppState::configureSuiteName(bundle()); }
 
@@ -104,7 +104,7 @@ class RecordShowing : public testing::TestWithParam<RecordingCase> {};
 
 TEST_P(RecordShowing, LeavesWhatARecordingOfferLeaves) {
     auto recordsOf = [](bool askWithRecord) {
-        testing_support::ServiceFixture services;
+        test::ServiceFixture services;
         SharedAppState::configureSuiteName(services.bundle());
         auto offered = notice("promo", GetParam().type, true);
         if (askWithRecord) {
@@ -223,7 +223,7 @@ public:
     }
 
 private:
-    std::optional<core::testing_support::ScopedEnvironment> environment_;
+    std::optional<core::test::ScopedEnvironment> environment_;
 };
 
 struct MidnightCase {

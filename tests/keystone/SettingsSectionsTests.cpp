@@ -23,7 +23,7 @@ using Row = SettingsSupportView::Row;
 
 // The test bundle with sibling apps and about texts.
 nlohmann::json infoWithSiblings() {
-    auto info = testing_support::testInfo();
+    auto info = test::testInfo();
     info["KeystoneApps"]["tallyo"] = {{"storeId", "333"},
                                       {"scheme", "mk-tallyo"},
                                       {"name", "Tallyo"},
@@ -36,7 +36,7 @@ nlohmann::json infoWithSiblings() {
     return info;
 }
 
-class SettingsSections : public testing::Test, protected testing_support::ServiceFixture {
+class SettingsSections : public testing::Test, protected test::ServiceFixture {
 protected:
     SettingsSections() : ServiceFixture(core::resourcesDirectory()) {
         window->setRootViewController(host);

@@ -7,9 +7,9 @@ namespace keystone {
 namespace {
 
 using core::LogLevel;
-using testing_support::kTestGroup;
+using test::kTestGroup;
 
-class SharedAppStateTest : public testing::Test, protected testing_support::ServiceFixture {
+class SharedAppStateTest : public testing::Test, protected test::ServiceFixture {
 protected:
     std::vector<std::string> defaultErrors() const { return logs.messages("", LogLevel::error); }
 };

@@ -41,7 +41,7 @@ TEST(SelectionHistory, AChoiceMovesToTheEndOnce) {
         EXPECT_EQ(recordSelection(c.before, c.chosen), c.after) << c.chosen;
 }
 
-class SelectionStore : public testing::Test, protected testing_support::ServiceFixture {};
+class SelectionStore : public testing::Test, protected test::ServiceFixture {};
 
 TEST_F(SelectionStore, ChoicesAreStoredUnderTheirKeyAtOnce) {
     EXPECT_EQ(loadSelectionHistory(), History{});

@@ -15,7 +15,7 @@ using Style = SupportAlert::Action::Style;
 class SupportMail : public testing::Test {
 protected:
     MakerConfiguration configuration_ =
-        MakerConfiguration::fromBundle(core::Bundle("/nonexistent", testing_support::testInfo()));
+        MakerConfiguration::fromBundle(core::Bundle("/nonexistent", test::testInfo()));
 };
 
 TEST_F(SupportMail, AddressCarriesSubjectAndBodyPercentEncoded) {
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SupportMail, MailboxCannotEndTheAddressPart) {
-    auto info = testing_support::testInfo();
+    auto info = test::testInfo();
     info["KeystoneSupportMailbox"] = "help@maker.example?cc=x@y";
     auto configuration = MakerConfiguration::fromBundle(core::Bundle("/nonexistent", info));
     EXPECT_EQ(supportEmailAddress("b", configuration),
@@ -63,7 +63,7 @@ TEST_F(SupportMail, MailboxCannotEndTheAddressPart) {
         "b", MakerConfiguration::fromBundle(core::Bundle("/nonexistent", info))));
 }
 
-class SupportSheet : public testing::Test, protected testing_support::ServiceFixture {
+class SupportSheet : public testing::Test, protected test::ServiceFixture {
 protected:
     std::vector<std::string> keys(const SupportAlert& alert) {
         std::vector<std::string> out;

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace testsupport {
+namespace test {
 
 class TempFolder {
 public:
@@ -42,4 +42,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace testsupport
+}  // namespace test

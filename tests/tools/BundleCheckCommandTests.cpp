@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,25 +15,18 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/FontTable.h"
 #include "tests/support/TempFolder.h"
-#include "tools/calc-cli/CalcCli.h"
+#include "tests/tools/CliTestSupport.h"
 
 namespace calc::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
 CliRun runCheck(std::vector<std::string> args) {
     core::LogCapture quiet;
-    args.insert(args.begin(), "bundle-check");
-    std::ostringstream out, err;
-    int status = runCalcCli(args, out, err);
-    return {status, out.str(), err.str()};
+    return test::runCli("bundle-check", std::move(args));
 }
 
 // The built bundle as links, entry by entry; a changed file gets real folders on its way.
@@ -67,7 +59,7 @@ private:
             fs::create_symlink(entry.path(), to / entry.path().filename());
     }
 
-    testsupport::TempFolder folder_;
+    ::test::TempFolder folder_;
 };
 
 std::string readFile(const fs::path& file) {

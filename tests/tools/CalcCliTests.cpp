@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "tools/calc-cli/CalcCli.h"
+#include "tests/tools/CliTestSupport.h"
 
 namespace calc::cli {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int status = runCalcCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::CliRun;
+using test::runCli;
 
 TEST(CalcCliKeys, ExampleDocument) {
-    CliRun r = run({"keys", "2+3*4="});
+    CliRun r = runCli({"keys", "2+3*4="});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               R"({"accepted":"111111","tokens":["2","+","3","*","4"],"evaluated":true,)"
@@ -46,7 +36,7 @@ class CalcCliKeysTable : public testing::TestWithParam<KeysCase> {};
 
 TEST_P(CalcCliKeysTable, Document) {
     const KeysCase& c = GetParam();
-    CliRun r = run({"keys", c.keys});
+    CliRun r = runCli({"keys", c.keys});
     ASSERT_EQ(r.status, 0) << r.err;
     auto doc = nlohmann::json::parse(r.out);
     EXPECT_EQ(doc["accepted"], c.accepted) << c.keys;
@@ -125,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalcCliKeys, UnknownKeysExitWithStatusTwo) {
     for (const char* keys : {"1x", "@", "@a", "2 + 3", "("}) {
-        CliRun r = run({"keys", keys});
+        CliRun r = runCli({"keys", keys});
         EXPECT_EQ(r.status, 2) << keys;
         EXPECT_TRUE(r.out.empty()) << keys;
         EXPECT_FALSE(r.err.empty()) << keys;
@@ -147,7 +137,7 @@ TEST(CalcCliFormat, Arguments) {
         {{"format", "--", "-0."}, "-0.\n"},
     };
     for (const auto& c : cases) {
-        CliRun r = run(c.args);
+        CliRun r = runCli(c.args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.out) << c.args.back();
     }
@@ -160,7 +150,7 @@ TEST(CalcCliFormat, BadArgumentsExitWithStatusTwo) {
                                                            {"format", "1", "2"},
                                                            {"frobnicate"},
                                                            {}}) {
-        CliRun r = run(args);
+        CliRun r = runCli(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_FALSE(r.err.empty());
     }
@@ -177,7 +167,7 @@ TEST(CalcCliMontage, RefusesASheetTooLargeToMake) {
         for (int i = 0; i < 64; ++i)
             command.push_back("/nonexistent/in.png");
         command.insert(command.end(), args.begin(), args.end());
-        CliRun r = run(command);
+        CliRun r = runCli(command);
         EXPECT_EQ(r.status, 2) << args[1];
         EXPECT_NE(r.err.find("calc-cli: the sheet would be "), std::string::npos) << r.err;
     }

@@ -1,26 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Bundle.h"
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/FileKeyValueStore.h"
 #include "platform/core/StoreProvider.h"
 #include "tests/platform/core/CoreTestSupport.h"
-#include "tools/calc-cli/CalcCli.h"
+#include "tests/tools/CliTestSupport.h"
 
 namespace calc::cli {
 namespace {
 
-using core::testing_support::TempFolder;
-using core::testing_support::writeText;
+using core::test::TempFolder;
+using core::test::writeText;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
 // Runs calc-cli defaults against a fresh config folder of the test's own, with file stores as
 // the program has them.
@@ -34,12 +29,7 @@ protected:
     }
     ~DefaultsCommand() override { core::setConfigDirectory(std::nullopt); }
 
-    CliRun run(std::vector<std::string> args) {
-        args.insert(args.begin(), "defaults");
-        std::ostringstream out, err;
-        int status = runCalcCli(args, out, err);
-        return {status, out.str(), err.str()};
-    }
+    CliRun run(std::vector<std::string> args) { return test::runCli("defaults", std::move(args)); }
     std::shared_ptr<core::KeyValueStore> storeOnDisk(const std::string& folder) {
         return core::FileKeyValueStore::open(temp_ / "config" / folder);
     }
@@ -172,7 +162,7 @@ TEST_F(DefaultsCommand, ReadingADamagedStoreLeavesItAsItIs) {
     EXPECT_EQ(run({"read", "k"}).out, "v\n");
     writeText(file, "not json");
     EXPECT_EQ(run({"read", "k"}).status, 1);
-    EXPECT_EQ(core::testing_support::readText(file), "not json");
+    EXPECT_EQ(core::test::readText(file), "not json");
     EXPECT_FALSE(std::filesystem::exists(folder / "defaults.json.corrupt"));
 }
 

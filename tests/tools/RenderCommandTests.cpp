@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -16,7 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/OffscreenContext.h"
 #include "tests/platform/scene/SceneTestSupport.h"
-#include "tools/calc-cli/CalcCli.h"
+#include "tests/tools/CliTestSupport.h"
 
 namespace calc::cli {
 namespace {
@@ -89,11 +88,10 @@ protected:
         return path.string();
     }
 
-    int run(std::vector<std::string> args) {
-        std::ostringstream out, err;
-        int status = runCalcCli(args, out, err);
-        errors = err.str();
-        return status;
+    int run(const std::vector<std::string>& args) {
+        test::CliRun result = test::runCli(args);
+        errors = result.err;
+        return result.status;
     }
 
     Png read(const std::string& path) {

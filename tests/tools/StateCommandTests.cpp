@@ -1,30 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "app/shell/PersistentState.h"
 #include "platform/core/Log.h"
 #include "platform/core/StoreProvider.h"
-#include "tools/calc-cli/CalcCli.h"
+#include "tests/tools/CliTestSupport.h"
 
 namespace calc::cli {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
 class StateCommand : public testing::Test {
 protected:
     StateCommand() : provider_(std::make_shared<core::MemoryStoreProvider>()) {}
 
     CliRun run(std::vector<std::string> args = {}) {
-        args.insert(args.begin(), "state");
-        std::ostringstream out, err;
-        int status = runCalcCli(args, out, err);
-        return {status, out.str(), err.str()};
+        return test::runCli("state", std::move(args));
     }
     void store(std::string_view document) {
         core::standardStore()->setData(PersistentState::kStoreKey,

@@ -1,29 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Bundle.h"
 #include "platform/core/Log.h"
-#include "tools/calc-cli/CalcCli.h"
+#include "tests/tools/CliTestSupport.h"
 
 namespace calc::cli {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
 CliRun runTheme(std::vector<std::string> args) {
     core::ScopedMainBundle bundle(std::make_shared<const core::Bundle>(CALC_THEME_FIXTURE_BUNDLE));
     core::LogCapture quiet;
-    args.insert(args.begin(), "theme");
-    std::ostringstream out, err;
-    int status = runCalcCli(args, out, err);
-    return {status, out.str(), err.str()};
+    return test::runCli("theme", std::move(args));
 }
 
 TEST(CalcCliTheme, SummarisesALoadedTheme) {

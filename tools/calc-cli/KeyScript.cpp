@@ -5,9 +5,10 @@
 namespace calc::cli {
 namespace {
 
-bool isSimpleKey(char key) {
+bool isSimpleKey(char key, bool withGroups) {
+    if (!withGroups && std::string_view("(r)").find(key) != std::string_view::npos) return false;
     return (key >= '0' && key <= '9') || operatorForKey(key) ||
-           std::string_view(".n<c=").find(key) != std::string_view::npos;
+           std::string_view(".)n<c=").find(key) != std::string_view::npos;
 }
 
 void collectLiterals(const NodePtr& node, std::vector<LiteralNodePtr>& out) {
@@ -55,6 +56,28 @@ void collectTokens(const NodePtr& node, std::vector<std::string>& out) {
     }
 }
 
+// The keys a calculator and a tree answer alike.
+template <class Target>
+bool pressCommonKey(Target& target, char key) {
+    if (key >= '0' && key <= '9') return target.appendDigit(key - '0');
+    if (auto op = operatorForKey(key)) return target.addOperator(*op);
+    switch (key) {
+        case '.': return target.appendDecimalSeparator();
+        case 'n': return target.negate();
+        case '<': return target.deleteBackward();
+        case '=': return target.equals();
+        default: return false;
+    }
+}
+
+template <class Target>
+std::string typeEach(Target& target, std::string_view keys) {
+    std::string answers;
+    for (std::size_t i = 0; i < keys.size();)
+        answers += pressKey(target, keys, i) ? '1' : '0';
+    return answers;
+}
+
 }  // namespace
 
 std::optional<Operator> operatorForKey(char key) {
@@ -64,11 +87,13 @@ std::optional<Operator> operatorForKey(char key) {
         case '*': return Operator::multiply;
         case '/': return Operator::divide;
         case '%': return Operator::percentage;
+        case '(': return Operator::group;
+        case 'r': return Operator::sqrt;
         default: return std::nullopt;
     }
 }
 
-std::optional<std::string> validateKeys(std::string_view keys) {
+std::optional<std::string> validateKeys(std::string_view keys, bool withGroups) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         char key = keys[i];
         if (key == '@') {
@@ -76,7 +101,7 @@ std::optional<std::string> validateKeys(std::string_view keys) {
                 return "key " + std::to_string(i + 1) + ": \"@\" must be followed by one digit";
             }
             ++i;
-        } else if (!isSimpleKey(key)) {
+        } else if (!isSimpleKey(key, withGroups)) {
             return "key " + std::to_string(i + 1) + ": unknown key \"" + std::string(1, key) + "\"";
         }
     }
@@ -101,22 +126,37 @@ EventRecorder::EventRecorder(Calculator& c) {
 }
 
 bool pressKey(Calculator& calculator, std::string_view keys, std::size_t& i) {
-    char key = keys[i++];
-    if (key >= '0' && key <= '9') return calculator.appendDigit(key - '0');
-    if (auto op = operatorForKey(key)) return calculator.addOperator(*op);
-    switch (key) {
-        case '.': return calculator.appendDecimalSeparator();
-        case 'n': return calculator.negate();
-        case '<': return calculator.deleteBackward();
-        case 'c': calculator.reset(); return true;
-        case '=': return calculator.equals();
+    switch (keys[i]) {
+        case ')': ++i; return calculator.group().tree->closeGroup();
+        case 'c':
+            ++i;
+            calculator.reset();
+            return true;
         case '@': {
-            auto index = static_cast<std::size_t>(keys[i++] - '0');
+            auto index = static_cast<std::size_t>(keys[i + 1] - '0');
+            i += 2;
             auto literals = literalsInReadingOrder(calculator.group().tree->root());
             return calculator.edit(index < literals.size() ? literals[index] : nullptr);
         }
-        default: return false;
+        default: return pressCommonKey(calculator, keys[i++]);
     }
+}
+
+bool pressKey(ExpressionTree& tree, std::string_view keys, std::size_t& i) {
+    switch (keys[i]) {
+        case ')': ++i; return tree.closeGroup();
+        case 'c': ++i; return false;
+        case '@': i += 2; return false;
+        default: return pressCommonKey(tree, keys[i++]);
+    }
+}
+
+std::string typeKeys(Calculator& calculator, std::string_view keys) {
+    return typeEach(calculator, keys);
+}
+
+std::string typeKeys(ExpressionTree& tree, std::string_view keys) {
+    return typeEach(tree, keys);
 }
 
 std::vector<LiteralNodePtr> literalsInReadingOrder(const NodePtr& root) {
@@ -134,9 +174,7 @@ std::vector<std::string> tokens(const NodePtr& root) {
 std::string runKeys(std::string_view keys) {
     Calculator calculator;
     EventRecorder recorder(calculator);
-    std::string accepted;
-    for (std::size_t i = 0; i < keys.size();)
-        accepted += pressKey(calculator, keys, i) ? '1' : '0';
+    std::string accepted = typeKeys(calculator, keys);
 
     const ExpressionGroup& group = calculator.group();
     const NodePtr& root = group.tree->root();

@@ -1,8 +1,10 @@
 #pragma once
 
-// Drives a Calculator from a text of one-character keys, as calc-cli's `keys` command and the
-// fuzz target do: 0-9 digits, "." separator, + - * / % operators, n negate, < delete, c reset,
-// = equals, @N edit of the N-th number of the current expression.
+// Drives a Calculator (or a bare ExpressionTree) from a text of one-character keys, as calc-cli's
+// `keys` command, the tests and the fuzz target do: 0-9 digits, "." separator, + - * / %
+// operators, "(" group, "r" square root, ")" close group, n negate, < delete, c reset, = equals,
+// @N edit of the N-th number of the current expression. A tree has no reset or edit: it refuses
+// "c" and "@N".
 
 #include <optional>
 #include <string>
@@ -13,11 +15,12 @@
 
 namespace calc::cli {
 
-// The operator of an operator key (+ - * / %), or absent.
+// The operator of an operator key (+ - * / % ( r), or absent.
 std::optional<Operator> operatorForKey(char key);
 
-// Null when every key is valid, else a message naming the first bad one.
-std::optional<std::string> validateKeys(std::string_view keys);
+// Null when every key is valid, else a message naming the first bad one. The group keys "(",
+// "r" and ")" count only withGroups: calc-cli's `keys` command does not take them.
+std::optional<std::string> validateKeys(std::string_view keys, bool withGroups = false);
 
 // The names of every calculator callback fired, in order.
 class EventRecorder {
@@ -32,6 +35,11 @@ private:
 // Runs the key at keys[i] (and the digit after "@"); returns the operation's answer and moves i
 // past the key. keys must be valid.
 bool pressKey(Calculator& calculator, std::string_view keys, std::size_t& i);
+bool pressKey(ExpressionTree& tree, std::string_view keys, std::size_t& i);
+
+// Every key in turn; one answer per key ('1' taken, '0' refused). keys must be valid.
+std::string typeKeys(Calculator& calculator, std::string_view keys);
+std::string typeKeys(ExpressionTree& tree, std::string_view keys);
 
 // Literal nodes of the tree in reading order.
 std::vector<LiteralNodePtr> literalsInReadingOrder(const NodePtr& root);

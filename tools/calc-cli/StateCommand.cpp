@@ -18,10 +18,9 @@ int stateCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         looking.emplace(std::move(readOnly));
     }
     auto state = PersistentState::restore();
-    std::string error;
-    auto document = state->encode(&error);
+    auto document = state->encode();
     if (!document) {
-        err << "calc-cli: state: cannot encode the app state: " << error << "\n";
+        err << "calc-cli: state: cannot encode the app state: " << document.error() << "\n";
         return 1;
     }
     out << *document << "\n";

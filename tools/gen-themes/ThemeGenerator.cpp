@@ -71,10 +71,10 @@ AnimationSources readAnimationSources(SourceReader& reader, const std::string& i
     }
     if (auto text = reader.read(id, "recipe.json5")) {
         auto parsed = parseRecipe(*text);
-        if (parsed.recipe) {
-            out.recipe = std::move(parsed.recipe);
+        if (parsed) {
+            out.recipe = std::move(parsed).value();
         } else {
-            reader.fail(id + "/recipe.json5", parsed.error);
+            reader.fail(id + "/recipe.json5", parsed.error());
         }
     }
     return out;
@@ -228,17 +228,14 @@ ThemeOutput generateTheme(const std::string& id, const ThemeSources& sources) {
     return output;
 }
 
-bool writeTheme(const std::string& id, const ThemeSources& sources, const fs::path& bundle,
-                std::string* error, const fs::path& depfile, const std::string& depTarget) {
+core::Result<void> writeTheme(const std::string& id, const ThemeSources& sources,
+                              const fs::path& bundle, const fs::path& depfile,
+                              const std::string& depTarget) {
     auto output = generateTheme(id, sources);
-    if (output.files.empty()) {
-        if (error) *error = id + ": " + output.error;
-        return false;
-    }
+    if (output.files.empty()) return core::failure(id + ": " + output.error);
     for (const auto& file : output.files) {
         if (!assetgen::writeFile(bundle / file.path, file.bytes)) {
-            if (error) *error = "cannot write " + (bundle / file.path).string();
-            return false;
+            return core::failure("cannot write " + (bundle / file.path).string());
         }
     }
     // Animation scenes the recipe no longer makes would still be loaded by the app.
@@ -267,11 +264,10 @@ bool writeTheme(const std::string& id, const ThemeSources& sources, const fs::pa
         }
         text += "\n";
         if (!assetgen::writeFile(depfile, Bytes(text.begin(), text.end()))) {
-            if (error) *error = "cannot write " + depfile.string();
-            return false;
+            return core::failure("cannot write " + depfile.string());
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace assetgen::themes

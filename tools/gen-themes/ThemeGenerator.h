@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace assetgen::themes {
 
 // Numbers.glb may not be larger.
@@ -41,9 +43,10 @@ struct ThemeOutput {
 ThemeOutput generateTheme(const std::string& id, const ThemeSources& sources);
 
 // Writes the files into `bundle` and removes animation scenes the theme no longer has. With a
-// `depfile`, also writes "<depTarget>: <inputs>" there for the build. False with *error.
-bool writeTheme(const std::string& id, const ThemeSources& sources,
-                const std::filesystem::path& bundle, std::string* error,
-                const std::filesystem::path& depfile = {}, const std::string& depTarget = {});
+// `depfile`, also writes "<depTarget>: <inputs>" there for the build.
+core::Result<void> writeTheme(const std::string& id, const ThemeSources& sources,
+                              const std::filesystem::path& bundle,
+                              const std::filesystem::path& depfile = {},
+                              const std::string& depTarget = {});
 
 }  // namespace assetgen::themes

@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Result.h"
 #include "tools/scenegen/GlyphExtruder.h"
 
 namespace assetgen::themes {
@@ -112,12 +113,7 @@ struct ThemeRecipe {
     AnimationRecipe animations;
 };
 
-struct RecipeResult {
-    std::optional<ThemeRecipe> recipe;
-    // "where: what", e.g. "characters.depth: expected a number".
-    std::string error;
-};
-
-RecipeResult parseRecipe(std::string_view json5);
+// The error says "where: what", e.g. "characters.depth: expected a number".
+core::Result<ThemeRecipe> parseRecipe(std::string_view json5);
 
 }  // namespace assetgen::themes

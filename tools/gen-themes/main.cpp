@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
                      "[--depfile FILE --stamp STAMP]\n");
         return 2;
     }
-    std::string error;
-    if (!assetgen::themes::writeTheme(theme, {themes, fonts}, out, &error, depfile, stamp)) {
-        std::fprintf(stderr, "gen-themes: %s\n", error.c_str());
+    auto written = assetgen::themes::writeTheme(theme, {themes, fonts}, out, depfile, stamp);
+    if (!written) {
+        std::fprintf(stderr, "gen-themes: %s\n", written.error().c_str());
         return 1;
     }
     return 0;

@@ -13,7 +13,7 @@ namespace {
 
 using core::Color;
 using keystone::DynamicColor;
-using keystone::testing_support::sameColor;
+using keystone::test::sameColor;
 
 const Color kInk = Color::rgb255(18, 18, 20);
 
@@ -166,7 +166,7 @@ TEST(ThemeColorsDeathTest, RefusedFilesStopTheProgram) {
 
 class ThemeColorsFile : public testing::Test {
 protected:
-    testsupport::TempFolder temp_;
+    ::test::TempFolder temp_;
     std::filesystem::path folder_ = temp_.path();
 };
 

@@ -7,24 +7,17 @@
 namespace calc::test {
 namespace {
 
-// Calculator keys, plus "(" for a group and "r" for a square root.
-std::optional<Operator> operatorForKey(char key) {
-    if (key == '(') return Operator::group;
-    if (key == 'r') return Operator::sqrt;
-    return cli::operatorForKey(key);
-}
-
-bool press(ExpressionTree& tree, char key) {
-    if (key == ')') return tree.closeGroup();
-    if (key >= '0' && key <= '9') return tree.appendDigit(key - '0');
-    if (auto op = operatorForKey(key)) return tree.addOperator(*op);
-    switch (key) {
-        case '.': return tree.appendDecimalSeparator();
-        case 'n': return tree.negate();
-        case '<': return tree.deleteBackward();
-        case '=': return tree.equals();
-        default: ADD_FAILURE() << "unknown key " << key; return false;
+// Keys as KeyScript reads them; a test typing a key the target lacks is wrong.
+bool validFor(std::string_view keys, std::string_view missing) {
+    if (auto problem = cli::validateKeys(keys, true)) {
+        ADD_FAILURE() << *problem;
+        return false;
     }
+    if (keys.find_first_of(missing) != std::string_view::npos) {
+        ADD_FAILURE() << "a tree has no key of \"" << missing << "\": " << keys;
+        return false;
+    }
+    return true;
 }
 
 std::string_view symbol(Operator op) {
@@ -63,21 +56,11 @@ std::string describe(const NodePtr& node) {
 }
 
 std::string typeKeys(ExpressionTree& tree, std::string_view keys) {
-    std::string answers;
-    for (char key : keys)
-        answers += press(tree, key) ? '1' : '0';
-    return answers;
+    return validFor(keys, "c@") ? cli::typeKeys(tree, keys) : std::string();
 }
 
 std::string typeKeys(Calculator& calculator, std::string_view keys) {
-    if (auto problem = cli::validateKeys(keys)) {
-        ADD_FAILURE() << *problem;
-        return {};
-    }
-    std::string answers;
-    for (std::size_t i = 0; i < keys.size();)
-        answers += cli::pressKey(calculator, keys, i) ? '1' : '0';
-    return answers;
+    return validFor(keys, "") ? cli::typeKeys(calculator, keys) : std::string();
 }
 
 bool parentLinksConsistent(const NodePtr& root) {

@@ -15,9 +15,9 @@ namespace calc::test {
 // for a missing operand, "pct(x)", "group(x)", "sqrt(x)".
 std::string describe(const NodePtr& node);
 
-// Keys for a tree: 0-9 . + - * / % n(negate) <(delete) = ( r(sqrt) ) ; one answer per key.
+// Keys as calc-cli takes them (tools/calc-cli/KeyScript.h), checked first; one answer per key.
+// A tree has no "c" or "@N".
 std::string typeKeys(ExpressionTree& tree, std::string_view keys);
-// Keys as calc-cli takes them (c reset, @N edit as well); one answer per key.
 std::string typeKeys(Calculator& calculator, std::string_view keys);
 
 // Checks every parent link below root and that root has none.

@@ -19,7 +19,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Window.h"
 
-namespace calc::testing_support {
+namespace calc::test {
 
 // Element i of ThemeColors::kElementNames gets R = 10 + 10 i, G = 100, B = 200 - i.
 inline core::Color elementTestColor(std::size_t index) {
@@ -96,4 +96,4 @@ protected:
     ThemePtr theme_ = coloredTheme();
 };
 
-}  // namespace calc::testing_support
+}  // namespace calc::test

@@ -11,14 +11,14 @@
 #include "platform/core/Bundle.h"
 #include "tests/app/keypad/KeypadTestSupport.h"
 #include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/ScopedSwitch.h"
 #include "tests/support/TempFolder.h"
 
 namespace calc {
 namespace {
 
 // The tests install a recording output; should one slip through, it finds no real one.
-[[maybe_unused]] const bool kNoRealOutput =
-    audio::testing_support::useOpenAlDrivers("no-such-driver");
+[[maybe_unused]] const bool kNoRealOutput = audio::test::useOpenAlDrivers("no-such-driver");
 
 using Action = KeypadView::Action;
 
@@ -37,7 +37,7 @@ void expectNear(const ui::Rect& actual, const ui::Rect& expected) {
     EXPECT_NEAR(actual.height(), expected.height(), 1e-9);
 }
 
-class KeypadTest : public testing_support::WindowFixture {
+class KeypadTest : public test::WindowFixture {
 protected:
     void SetUp() override {
         sounds_->cacheSounds({});
@@ -45,7 +45,6 @@ protected:
         sounds_->onPlay = [this](const PlayerGroup& group) { downSounds_.push_back(group.name); };
         keypad_ = makeKeypad(Format::shared());
     }
-    ~KeypadTest() override { Sounds::setSoundOn(true); }
 
     std::shared_ptr<KeypadView> makeKeypad(const NumberFormat& format) {
         if (keypad_) keypad_->removeFromSuperview();
@@ -78,6 +77,7 @@ protected:
         std::make_shared<audio::RecordingAudioDevice>();
     audio::ScopedAudioDevice scopedAudioDevice_{audioDevice_};
     audio::ScopedAudioSession scopedSession_{std::make_shared<audio::AudioSession>()};
+    ::test::ScopedSwitch<&Sounds::isSoundOn, &Sounds::setSoundOn> soundSwitch_;
     std::shared_ptr<Sounds> sounds_ = Sounds::make(1);
     std::shared_ptr<KeypadView> keypad_;
     std::vector<std::string> events_;
@@ -147,7 +147,7 @@ TEST_F(KeypadTest, TheTwentyKeys) {
         EXPECT_EQ(button.imageView()->image()->name(), row.image);
         EXPECT_TRUE(button.imageView()->image()->isTemplate());
         EXPECT_EQ(button.imageView()->contentMode(), ui::ContentMode::scaleAspectFit);
-        EXPECT_EQ(button.imageView()->tintColor(), testing_support::elementColor(row.element));
+        EXPECT_EQ(button.imageView()->tintColor(), test::elementColor(row.element));
         double w = k.width() / 4;
         double h = k.height() / 5;
         expectNear(button.frame(), ui::Rect((i % 4) * w, (i / 4) * h, w, h));
@@ -253,12 +253,12 @@ TEST_F(KeypadTest, SeparatorKeyFollowsTheLocale) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
-        auto format = testing_support::numberFormat(c.locale);
+        auto format = test::numberFormat(c.locale);
         ASSERT_NE(format, nullptr);
         keypad_ = makeKeypad(*format);
         ButtonView& separator = key(17);
         EXPECT_EQ(separator.imageView()->image()->name(), c.image);
-        EXPECT_EQ(separator.imageView()->tintColor(), testing_support::elementColor("period"));
+        EXPECT_EQ(separator.imageView()->tintColor(), test::elementColor("period"));
         clearRecords();
         tap(centerOf(separator));
         EXPECT_EQ(events_, std::vector<std::string>{"action decimalSeparator"});
@@ -294,7 +294,7 @@ using KeypadDeathTest = KeypadTest;
 
 TEST_F(KeypadDeathTest, MissingPictureStopsTheProgram) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
-    testsupport::TempFolder folder;
+    ::test::TempFolder folder;
     core::ScopedMainBundle bundle(std::make_shared<const core::Bundle>(folder.path()));
     EXPECT_DEATH(KeypadView::make(theme_), "Missing picture button-clear");
 }

@@ -11,9 +11,10 @@
 
 #include "app/engine/Calculator.h"
 #include "app/keypad/ReadoutView.h"
+#include "tests/app/engine/EngineTestSupport.h"
 #include "tests/app/keypad/KeypadTestSupport.h"
 
-namespace calc::testing_support {
+namespace calc::test {
 
 // Where the primary view puts its readout in a 390-point-wide window.
 inline const ui::Rect kReadoutFrame{20, 24, 350, 50};
@@ -66,31 +67,9 @@ protected:
         layout();
     }
 
-    // 0-9 digits, "." separator, "+-*/" operators, "%" percent, "(" group, "r" square root,
-    // ")" close group, "n" sign, "<" delete, "c" clear, "=" equals.
+    // Keys as calc-cli takes them (tools/calc-cli/KeyScript.h).
     void type(std::string_view keys) {
-        for (char k : keys) {
-            if (k >= '0' && k <= '9') {
-                calculator.appendDigit(k - '0');
-            } else {
-                switch (k) {
-                    case '.': calculator.appendDecimalSeparator(); break;
-                    case '+': calculator.addOperator(Operator::add); break;
-                    case '-': calculator.addOperator(Operator::subtract); break;
-                    case '*': calculator.addOperator(Operator::multiply); break;
-                    case '/': calculator.addOperator(Operator::divide); break;
-                    case '%': calculator.addOperator(Operator::percentage); break;
-                    case '(': calculator.addOperator(Operator::group); break;
-                    case 'r': calculator.addOperator(Operator::sqrt); break;
-                    case ')': calculator.group().tree->closeGroup(); break;
-                    case 'n': calculator.negate(); break;
-                    case '<': calculator.deleteBackward(); break;
-                    case 'c': calculator.reset(); break;
-                    case '=': calculator.equals(); break;
-                    default: ADD_FAILURE() << "unknown key " << k;
-                }
-            }
-        }
+        test::typeKeys(calculator, keys);
         layout();
     }
 
@@ -137,4 +116,4 @@ protected:
     int edits = 0;
 };
 
-}  // namespace calc::testing_support
+}  // namespace calc::test

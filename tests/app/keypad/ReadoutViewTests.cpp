@@ -16,7 +16,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class ReadoutTest : public testing_support::ReadoutFixture {
+class ReadoutTest : public test::ReadoutFixture {
 protected:
     // Lets the items' fade-ins finish (animating views take no touches).
     void settle() {
@@ -31,14 +31,13 @@ TEST_F(ReadoutTest, TwelvePlusThreeEquals) {
     EXPECT_EQ(readout->alpha(), 1);
     ASSERT_NE(readout->equalsItem(), nullptr);
     EXPECT_EQ(readout->equalsItem()->workingTotal(), "15");
-    EXPECT_EQ(readout->equalsItem()->imgEquals()->tintColor(),
-              testing_support::elementColor("equals"));
+    EXPECT_EQ(readout->equalsItem()->imgEquals()->tintColor(), test::elementColor("equals"));
     EXPECT_EQ(readout->nodeToItem().size(), 3u);
     auto plus = itemShowing("+");
     ASSERT_NE(plus, nullptr);
-    EXPECT_EQ(plus->imgOp()->tintColor(), testing_support::elementColor("add"));
+    EXPECT_EQ(plus->imgOp()->tintColor(), test::elementColor("add"));
     EXPECT_TRUE(plus->lbl()->isHidden());
-    EXPECT_EQ(itemShowing("12")->lbl()->textColor(), testing_support::elementColor("readoutText"));
+    EXPECT_EQ(itemShowing("12")->lbl()->textColor(), test::elementColor("readoutText"));
 }
 
 TEST_F(ReadoutTest, LinesForKeySequences) {
@@ -96,7 +95,7 @@ TEST_F(ReadoutTest, ItemsFadeInAndLeaveAtOnce) {
 }
 
 TEST_F(ReadoutTest, NumbersFollowTheLocale) {
-    useFormat(testing_support::numberFormat("de_DE"));
+    useFormat(test::numberFormat("de_DE"));
     struct Case {
         const char* keys;
         Texts items;
@@ -133,7 +132,7 @@ TEST_F(ReadoutTest, TappingNumbersMovesTheHighlight) {
 
     tap(centerOf(*twelve));
     EXPECT_TRUE(twelve->isHighlighted());
-    EXPECT_EQ(twelve->lbl()->textColor(), testing_support::elementColor("readoutTextHighlighted"));
+    EXPECT_EQ(twelve->lbl()->textColor(), test::elementColor("readoutTextHighlighted"));
     EXPECT_EQ(edits, 1);
     ASSERT_TRUE(calculator.group().tree->editState.has_value());
     EXPECT_EQ(calculator.group().tree->editState->node, twelve->node());
@@ -147,13 +146,13 @@ TEST_F(ReadoutTest, TappingNumbersMovesTheHighlight) {
     tap(centerOf(*three));
     EXPECT_TRUE(three->isHighlighted());
     EXPECT_FALSE(twelve->isHighlighted());
-    EXPECT_EQ(twelve->lbl()->textColor(), testing_support::elementColor("readoutText"));
+    EXPECT_EQ(twelve->lbl()->textColor(), test::elementColor("readoutText"));
     EXPECT_EQ(edits, 2);
 
     // An operator clears every highlight.
     type("*");
     EXPECT_FALSE(three->isHighlighted());
-    EXPECT_EQ(three->lbl()->textColor(), testing_support::elementColor("readoutText"));
+    EXPECT_EQ(three->lbl()->textColor(), test::elementColor("readoutText"));
 }
 
 TEST_F(ReadoutTest, BinaryOperatorItemsReportNoTap) {

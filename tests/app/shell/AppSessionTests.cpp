@@ -14,7 +14,7 @@ using core::LogLevel;
 
 class AppSessionTest : public testing::Test {
 protected:
-    testing_support::MemoryStores stores_;
+    test::MemoryStores stores_;
     core::LogCapture logs_;
 };
 

@@ -14,7 +14,7 @@
 #include "app/shell/System.h"
 #include "keystone/NotificationV2.h"
 
-namespace calc::testing_support {
+namespace calc::test {
 
 using Journal = std::vector<std::string>;
 
@@ -88,4 +88,4 @@ private:
     void note(std::string entry) { journal->push_back(std::move(entry)); }
 };
 
-}  // namespace calc::testing_support
+}  // namespace calc::test

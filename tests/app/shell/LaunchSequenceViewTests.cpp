@@ -34,14 +34,14 @@ protected:
         std::make_shared<core::RecordingFeedbackDevice>();
     core::ScopedFeedbackDevice scopedHaptics{haptics};
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Size{390, 844}, 3);
-    std::unique_ptr<testing_support::IntroBundle> bundle;
+    std::unique_ptr<test::IntroBundle> bundle;
     std::shared_ptr<LaunchSequenceView> view;
     int fadeIns = 0;
     int ends = 0;
     int progressed = 0;
 
     void startWith(const std::filesystem::path* video) {
-        bundle = std::make_unique<testing_support::IntroBundle>(video);
+        bundle = std::make_unique<test::IntroBundle>(video);
         view = LaunchSequenceView::make({}, Sounds::make(1));
         view->setFrame({0, 0, 390, 844});
         window->addSubview(view);

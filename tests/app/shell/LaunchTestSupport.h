@@ -13,7 +13,7 @@
 #include "tests/app/shell/FakeSystem.h"
 #include "tests/support/TempFolder.h"
 
-namespace calc::testing_support {
+namespace calc::test {
 
 class OverlaySystem : public FakeSystem {
 public:
@@ -44,8 +44,8 @@ public:
     }
 
 private:
-    testsupport::TempFolder folder_;
+    ::test::TempFolder folder_;
     std::unique_ptr<core::ScopedMainBundle> scoped_;
 };
 
-}  // namespace calc::testing_support
+}  // namespace calc::test

@@ -25,7 +25,7 @@ void expectDefaults(const PersistentState& state) {
 
 class PersistentStateTest : public testing::Test {
 protected:
-    testing_support::MemoryStores stores_;
+    test::MemoryStores stores_;
     core::LogCapture logs_;
 };
 
@@ -63,7 +63,7 @@ struct ReadableCase {
 
 class ReadableDocuments : public testing::TestWithParam<ReadableCase> {
 protected:
-    testing_support::MemoryStores stores_;
+    test::MemoryStores stores_;
     core::LogCapture logs_;
 };
 
@@ -120,7 +120,7 @@ struct UnreadableCase {
 
 class UnreadableDocuments : public testing::TestWithParam<UnreadableCase> {
 protected:
-    testing_support::MemoryStores stores_;
+    test::MemoryStores stores_;
     core::LogCapture logs_;
 };
 

@@ -28,9 +28,9 @@ void writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-class PlayerGroupTest : public testing_support::SoundsFixture {
+class PlayerGroupTest : public test::SoundsFixture {
 protected:
-    testsupport::TempFolder folder_;
+    ::test::TempFolder folder_;
     core::Bundle bundle_{folder_.path(), nlohmann::json::object()};
 };
 

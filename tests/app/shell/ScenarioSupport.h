@@ -179,7 +179,7 @@ protected:
     }
     bool logged(const std::string& text) const { return stderr_.find(text) != std::string::npos; }
 
-    testsupport::TempFolder folder_;
+    ::test::TempFolder folder_;
     std::string stderr_;
 };
 

@@ -10,7 +10,7 @@
 #include "app/shell/PersistentState.h"
 #include "platform/core/StoreProvider.h"
 
-namespace calc::testing_support {
+namespace calc::test {
 
 class MemoryStores {
 public:
@@ -32,4 +32,4 @@ private:
     core::ScopedStoreProvider provider_;
 };
 
-}  // namespace calc::testing_support
+}  // namespace calc::test

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the sound tests share: a recording sound output, a fresh audio session whose output
-// volume the test sets, a virtual run loop, captured logs, and the sound switch put back on
-// afterwards.
+// volume the test sets, a virtual run loop, captured logs, and the sound switch put back as it
+// was afterwards.
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,20 @@
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "tests/support/ScopedSwitch.h"
 
-namespace calc::testing_support {
+namespace calc::test {
+
+using ScopedSoundSwitch = ::test::ScopedSwitch<&Sounds::isSoundOn, &Sounds::setSoundOn>;
 
 class SoundsFixture : public testing::Test {
 protected:
-    ~SoundsFixture() override { Sounds::setSoundOn(true); }
-
     core::RunLoop& loop() { return runLoop_.loop(); }
     const std::vector<audio::RecordingAudioDevice::Playback>& playbacks() const {
         return device_->playbacks();
     }
 
+    ScopedSoundSwitch soundSwitch_;
     core::ScopedRunLoop runLoop_;
     std::shared_ptr<audio::RecordingAudioDevice> device_ =
         std::make_shared<audio::RecordingAudioDevice>();
@@ -34,4 +36,4 @@ protected:
     core::LogCapture logs_;
 };
 
-}  // namespace calc::testing_support
+}  // namespace calc::test

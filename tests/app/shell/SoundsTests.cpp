@@ -17,10 +17,9 @@ namespace {
 using core::LogLevel;
 
 // The tests install a recording output; should one slip through, it finds no real one.
-[[maybe_unused]] const bool kNoRealOutput =
-    audio::testing_support::useOpenAlDrivers("no-such-driver");
+[[maybe_unused]] const bool kNoRealOutput = audio::test::useOpenAlDrivers("no-such-driver");
 
-class SoundsTest : public testing_support::SoundsFixture {
+class SoundsTest : public test::SoundsFixture {
 protected:
     // Sounds with every group loaded from the app's bundle.
     std::shared_ptr<Sounds> cachedSounds(std::uint64_t seed = 1) {

@@ -12,8 +12,8 @@
 namespace calc {
 namespace {
 
-using testing_support::FakeSystem;
-using testing_support::Journal;
+using test::FakeSystem;
+using test::Journal;
 
 // What a recording state does in a handler: journal it, then run the scripted reaction, if any,
 // and answer the scripted transition.

@@ -27,8 +27,8 @@
 namespace calc {
 namespace {
 
-using testing_support::FakeSystem;
-using testing_support::Journal;
+using test::FakeSystem;
+using test::Journal;
 
 class States : public ::testing::Test {
 protected:
@@ -62,7 +62,7 @@ protected:
     }
 
     core::ScopedRunLoop runLoop_;
-    testing_support::MemoryStores stores_;
+    test::MemoryStores stores_;
     core::LogCapture logs_;
     std::shared_ptr<core::RecordingFeedbackDevice> haptics_ =
         std::make_shared<core::RecordingFeedbackDevice>();

@@ -15,8 +15,8 @@
 namespace calc {
 namespace {
 
-using testing_support::Journal;
-using testing_support::OverlaySystem;
+using test::Journal;
+using test::OverlaySystem;
 
 class TutorialTest : public ::testing::Test {
 protected:

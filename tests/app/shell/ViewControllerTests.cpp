@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "tests/app/display/DisplayTestSupport.h"
 #include "tests/app/shell/ShellTestSupport.h"
+#include "tests/app/shell/SoundsTestSupport.h"
 
 namespace calc {
 namespace {
@@ -63,10 +64,7 @@ bool hasIdled(const PrimaryView& primary) {
 
 class Controllers : public ::testing::Test {
 protected:
-    ~Controllers() override {
-        Sounds::setSoundOn(true);
-        keystone::AppRating::cancelRatingCheck();
-    }
+    ~Controllers() override { keystone::AppRating::cancelRatingCheck(); }
 
     core::RunLoop& loop() { return runLoop_.loop(); }
 
@@ -94,7 +92,10 @@ protected:
     }
     std::optional<PersistentState> stored() const {
         auto text = stores_.storedDocument();
-        return text ? PersistentState::decode(*text) : std::nullopt;
+        if (!text) return std::nullopt;
+        auto decoded = PersistentState::decode(*text);
+        if (!decoded) return std::nullopt;
+        return std::move(decoded).value();
     }
     std::shared_ptr<ButtonView> button(std::optional<int> digit, std::optional<Operator> op,
                                        std::optional<KeypadAction> action = std::nullopt) const {
@@ -135,8 +136,9 @@ protected:
         return readoutItems(controller_->primaryView()->readout().get());
     }
 
+    test::ScopedSoundSwitch soundSwitch_;
     core::ScopedRunLoop runLoop_;
-    testing_support::MemoryStores stores_;
+    test::MemoryStores stores_;
     test::ScopedModelCache models_;
     core::LogCapture logs_;
     std::shared_ptr<core::RecordingFeedbackDevice> haptics_ =

@@ -18,10 +18,10 @@
 namespace audio {
 namespace {
 
-using testing_support::tone;
+using test::tone;
 
 // The unit tests install a recording output; should one slip through, it finds no real one.
-[[maybe_unused]] const bool kNoRealOutput = testing_support::useOpenAlDrivers("no-such-driver");
+[[maybe_unused]] const bool kNoRealOutput = test::useOpenAlDrivers("no-such-driver");
 
 class AudioSourceTest : public testing::Test {
 protected:
@@ -47,7 +47,7 @@ TEST_F(AudioSourceTest, DecodesCafBytesIntoMemory) {
 }
 
 TEST_F(AudioSourceTest, ReadsAFileOnceAtCreation) {
-    testsupport::TempFolder folder;
+    ::test::TempFolder folder;
     const auto file = folder.path() / "click-1.caf";
     {
         auto bytes = encodeCaf(tone(0.1));

@@ -10,7 +10,7 @@
 
 #include "platform/audio/PcmAudio.h"
 
-namespace audio::testing_support {
+namespace audio::test {
 
 inline PcmAudio tone(double seconds, int channels = 1, double rate = 44100, double hz = 440) {
     PcmAudio audio;
@@ -32,4 +32,4 @@ inline bool useOpenAlDrivers(const char* drivers) {
     return setenv("ALSOFT_DRIVERS", drivers, 1) == 0;
 }
 
-}  // namespace audio::testing_support
+}  // namespace audio::test

@@ -17,7 +17,7 @@
 namespace audio {
 namespace {
 
-[[maybe_unused]] const bool kNoOutput = testing_support::useOpenAlDrivers("no-such-driver");
+[[maybe_unused]] const bool kNoOutput = test::useOpenAlDrivers("no-such-driver");
 
 TEST(NoSoundOutput, RunsSilentlyWithOneLogLine) {
     core::ScopedRunLoop runLoop;
@@ -28,7 +28,7 @@ TEST(NoSoundOutput, RunsSilentlyWithOneLogLine) {
     bool activated = false;
     session->activate([&](const std::optional<std::string>& error) { activated = !error; });
 
-    auto source = AudioSource::fromAudio(testing_support::tone(0.1));
+    auto source = AudioSource::fromAudio(test::tone(0.1));
     EXPECT_FALSE(source->load());
     runLoop.loop().runDue();
     EXPECT_TRUE(activated);

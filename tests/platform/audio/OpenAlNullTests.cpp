@@ -14,9 +14,9 @@
 namespace audio {
 namespace {
 
-using testing_support::tone;
+using test::tone;
 
-[[maybe_unused]] const bool kNullOutput = testing_support::useOpenAlDrivers("null");
+[[maybe_unused]] const bool kNullOutput = test::useOpenAlDrivers("null");
 
 TEST(OpenAlNullOutput, MakesVoicesForMonoAndStereoOnly) {
     auto device = OpenAlDevice::openDefault();

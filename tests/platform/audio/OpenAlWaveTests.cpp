@@ -47,7 +47,7 @@ std::vector<std::int16_t> wavSamples(const core::Data& wav) {
 }
 
 TEST(OpenAlWaveOutput, APlayedSourceReachesTheOutputAtItsVolume) {
-    testsupport::TempFolder folder;
+    ::test::TempFolder folder;
     const auto wavFile = folder / "output.wav";
     const auto conf = folder / "alsoft.conf";
     {
@@ -65,7 +65,7 @@ TEST(OpenAlWaveOutput, APlayedSourceReachesTheOutputAtItsVolume) {
         ASSERT_TRUE(device.get());
 
         // A quarter-second tone at half scale, played at half volume.
-        auto source = AudioSource::fromData(encodeCaf(testing_support::tone(0.25, 1, 44100)));
+        auto source = AudioSource::fromData(encodeCaf(test::tone(0.25, 1, 44100)));
         ASSERT_TRUE(source);
         source->setVolume(0.5f);
         ASSERT_TRUE(source->load());

@@ -13,10 +13,10 @@
 namespace core {
 namespace {
 
-using testing_support::readText;
-using testing_support::ScopedEnvironment;
-using testing_support::TempFolder;
-using testing_support::writeText;
+using test::readText;
+using test::ScopedEnvironment;
+using test::TempFolder;
+using test::writeText;
 
 struct SchemeCase {
     const char* address;

@@ -8,8 +8,8 @@
 namespace core {
 namespace {
 
-using testing_support::TempFolder;
-using testing_support::writeText;
+using test::TempFolder;
+using test::writeText;
 
 class BundleTest : public testing::Test {
 protected:

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-namespace core::testing_support {
+namespace core::test {
 
-using testsupport::TempFolder;
+using ::test::TempFolder;
 
 inline void writeText(const std::filesystem::path& file, std::string_view text) {
     std::filesystem::create_directories(file.parent_path());
@@ -63,4 +63,4 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-}  // namespace core::testing_support
+}  // namespace core::test

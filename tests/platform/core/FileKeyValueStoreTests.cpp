@@ -16,9 +16,9 @@
 namespace core {
 namespace {
 
-using testing_support::readText;
-using testing_support::TempFolder;
-using testing_support::writeText;
+using test::readText;
+using test::TempFolder;
+using test::writeText;
 
 class FileKeyValueStoreTest : public testing::Test {
 protected:

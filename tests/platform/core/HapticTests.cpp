@@ -62,9 +62,9 @@ TEST(HapticPattern, RejectsWhatAnEngineCouldNotPlay) {
                                             "ParameterCurveControlPoints": []}}]})",
     };
     for (const char* text : rejected) {
-        std::string error;
-        EXPECT_FALSE(HapticPattern::fromDictionary(parse(text), &error)) << text;
-        EXPECT_FALSE(error.empty()) << text;
+        auto pattern = HapticPattern::fromDictionary(parse(text));
+        ASSERT_FALSE(pattern) << text;
+        EXPECT_FALSE(pattern.error().empty()) << text;
     }
     EXPECT_TRUE(HapticPattern::fromDictionary(parse(R"({"Pattern": []})")));
 }

@@ -10,9 +10,9 @@
 namespace core {
 namespace {
 
-using testing_support::ScopedEnvironment;
-using testing_support::TempFolder;
-using testing_support::writeText;
+using test::ScopedEnvironment;
+using test::TempFolder;
+using test::writeText;
 
 struct SuiteNameCase {
     const char* name;

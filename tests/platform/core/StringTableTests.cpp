@@ -40,7 +40,7 @@ TEST(LocalizedStrings, FallsBackToEnglishThenKeyAndLogsOnce) {
 }
 
 TEST(LocalizedStrings, LoadsFromFolderAndSurvivesBrokenFiles) {
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     const auto& folder = temp.path();
     std::ofstream(folder / "en.json") << R"({"hello": "Hello", "bye": "Bye"})";
     std::ofstream(folder / "fr.json") << R"({"hello": "Bonjour")";  // broken

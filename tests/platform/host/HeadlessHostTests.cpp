@@ -165,7 +165,7 @@ struct Png {
 
 class HeadlessHostTest : public ::testing::Test {
 protected:
-    testsupport::TempFolder folder;
+    ::test::TempFolder folder;
     RecordingApp app;
     std::string out, err;
 

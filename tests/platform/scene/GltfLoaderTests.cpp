@@ -494,7 +494,7 @@ TEST(GltfLoader, SkipsMalformedPartsOfAFileThatLoads) {
 
 TEST(GltfLoader, ReadsExternalFilesOnlyInsideTheSceneFolder) {
     core::ScopedRunLoop scoped;
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     auto base = temp.path();
     auto folder = base / "theme.scnassets";
     std::filesystem::create_directories(folder);

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 class BundlePictures : public ::testing::Test {
 protected:
     fs::path previous = core::resourcesDirectory();
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     fs::path folder = temp.path();
 
     void SetUp() override { core::setResourcesDirectory(folder); }

@@ -49,7 +49,7 @@ TEST(Fonts, EveryTableFontLoadsFromTheBundle) {
 TEST(Fonts, MissingFilesFallBackToTheSystemFontWithTheTableWeight) {
     namespace fs = std::filesystem;
     fs::path bundle = core::resourcesDirectory();
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     fs::path partial = temp.path();
     fs::create_directories(partial / "fonts");
     for (const char* file : {"Inter-Regular.otf", "Inter-Bold.otf"}) {

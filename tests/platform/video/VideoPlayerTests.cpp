@@ -135,7 +135,7 @@ TEST_F(VideoPlayerTest, DestroyingAPlayingPlayerCancelsItsEnd) {
 }
 
 TEST(VideoPlayerFiles, UnreadableFilesGiveNoPlayerAndALoggedError) {
-    testsupport::TempFolder folder;
+    ::test::TempFolder folder;
     const auto garbage = folder.path() / "garbage.mp4";
     std::ofstream(garbage) << "this is not a video";
     const auto wav = folder.path() / "sound.wav";

@@ -38,7 +38,7 @@ struct ProgramRun {
 
 class CalcDemo : public ::testing::Test {
 protected:
-    testsupport::TempFolder folder;
+    ::test::TempFolder folder;
 
     // Runs calc-demo with `args`; standard input comes from `input` when given.
     ProgramRun run(std::vector<std::string> args, const std::string& input = "") {

@@ -217,7 +217,7 @@ TEST(PictureFiles, NoiseTextureTilesWithoutSeams) {
 }
 
 TEST(PictureFiles, GeneratorWritesIdenticalBytesEveryRunAndMatchesTheBundle) {
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     const auto first = temp / "first";
     const auto second = temp / "second";
     std::string error;
@@ -239,7 +239,7 @@ TEST(PictureFiles, GeneratorWritesIdenticalBytesEveryRunAndMatchesTheBundle) {
 
 TEST(PictureFiles, MissingFontIsReported) {
     std::string error;
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     const auto folder = temp / "pictures";
     EXPECT_FALSE(writePictures(folder, folder / "no-such-font.otf", &error));
     EXPECT_NE(error.find("cannot load font"), std::string::npos) << error;

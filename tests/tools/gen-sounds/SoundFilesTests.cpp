@@ -105,7 +105,7 @@ TEST(SoundFiles, EveryVariantSoundsDifferent) {
 }
 
 TEST(SoundFiles, GeneratorWritesIdenticalBytesEveryRunAndMatchesTheBundle) {
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     const auto first = temp / "first";
     const auto second = temp / "second";
     std::string error;
@@ -126,7 +126,7 @@ TEST(SoundFiles, GeneratorWritesIdenticalBytesEveryRunAndMatchesTheBundle) {
 }
 
 TEST(SoundFiles, WriteFailureIsReported) {
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     const auto blocker = temp / "blocked";
     std::ofstream(blocker) << "a file where the folder should be";
     std::string error;

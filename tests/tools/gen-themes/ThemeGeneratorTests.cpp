@@ -78,15 +78,14 @@ TEST(ThemeGenerator, ListsWhatItReadAndWhatItWrites) {
 }
 
 TEST(ThemeGenerator, WritesTheBundleAndADependencyFile) {
-    testsupport::TempFolder temp;
+    ::test::TempFolder temp;
     const auto out = temp / "bundle";
     // A scene the theme no longer makes is taken away.
     fs::create_directories(out / "cedar.scnassets");
     writeText(out / "cedar.scnassets/Animation-Old.glb", "old");
     writeText(out / "cedar.scnassets/Keep.txt", "keep");
-    std::string error;
-    ASSERT_TRUE(writeTheme("cedar", kSources, out, &error, temp / "cedar.d", "cedar.stamp"))
-        << error;
+    auto written = writeTheme("cedar", kSources, out, temp / "cedar.d", "cedar.stamp");
+    ASSERT_TRUE(written) << written.error();
     EXPECT_TRUE(fs::exists(out / "cedar-theme.json"));
     EXPECT_GT(fs::file_size(out / "cedar.scnassets/Numbers.glb"), 10000u);
     EXPECT_FALSE(fs::exists(out / "cedar.scnassets/Animation-Old.glb"));
@@ -108,7 +107,7 @@ protected:
         return sources_.themes / id / name;
     }
 
-    testsupport::TempFolder temp_;
+    ::test::TempFolder temp_;
     ThemeSources sources_;
 };
 
@@ -245,11 +244,11 @@ TEST(ThemeRecipe, ReadsDefaultsAndRefusesNonsense) {
                  lights: { key: { intensity: 1 }, fill: { intensity: 1 }, rim: { intensity: 1 },
                            ambient: { intensity: 1 } } },
     })");
-    ASSERT_TRUE(good.recipe) << good.error;
-    EXPECT_EQ(good.recipe->characters.bevelSegments, 4);
-    EXPECT_EQ(good.recipe->characters.dim.look, "wireframe");
-    EXPECT_FALSE(good.recipe->animations.textClips);
-    EXPECT_FALSE(good.recipe->animations.effects);
+    ASSERT_TRUE(good) << good.error();
+    EXPECT_EQ(good->characters.bevelSegments, 4);
+    EXPECT_EQ(good->characters.dim.look, "wireframe");
+    EXPECT_FALSE(good->animations.textClips);
+    EXPECT_FALSE(good->animations.effects);
 
     struct Case {
         const char* text;
@@ -263,8 +262,8 @@ TEST(ThemeRecipe, ReadsDefaultsAndRefusesNonsense) {
     };
     for (const auto& c : cases) {
         auto result = parseRecipe(c.text);
-        EXPECT_FALSE(result.recipe) << c.text;
-        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << c.text << " -> " << result.error;
+        ASSERT_FALSE(result) << c.text;
+        EXPECT_EQ(result.error().rfind(c.error, 0), 0u) << c.text << " -> " << result.error();
     }
 }
 

@@ -108,7 +108,7 @@ TEST(IntroVideo, BundleHoldsAnEightSecondPortraitVideoThatEndsStill) {
 }
 
 TEST(IntroVideo, SameInputsGiveTheSameBytesAndNoLeftovers) {
-    testsupport::TempFolder first, second;
+    ::test::TempFolder first, second;
     std::string error;
     core::LogCapture quiet;
     ASSERT_TRUE(writeIntroVideo(first.path(), bundleSources(), smallSettings(), &error)) << error;
@@ -138,7 +138,7 @@ TEST(IntroVideo, FailuresAreReportedAndLeaveNoFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::TempFolder folder;
+        ::test::TempFolder folder;
         IntroSettings settings = smallSettings();
         settings.width = c.width;
         std::string error;
