@@ -7,7 +7,9 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/host/GlfwKeys.h"
+#include "platform/host/Host.h"
 #include "platform/host/UsKeyboard.h"
+#include "platform/ui/Window.h"
 
 namespace host {
 namespace {
@@ -144,6 +146,19 @@ void GlfwInput::finishPendingKey() {
     events_.push_back(pressOf(ui::PressPhase::began, *pending_));
     held_[pending_->usageCode] = *pending_;
     pending_.reset();
+}
+
+void deliverInputEvents(std::vector<InputEvent> events, ui::Window& window, double now) {
+    for (InputEvent& event : events) {
+        if (event.kind == InputEvent::Kind::pointer) {
+            window.sendTouch(kPointerTouchId, event.phase, event.location);
+        } else if (event.kind == InputEvent::Kind::scroll) {
+            window.sendScroll(event.location, event.delta);
+        } else {
+            event.press.timestamp = now;
+            window.sendPresses({event.press});
+        }
+    }
 }
 
 }  // namespace host

@@ -20,6 +20,10 @@
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/Touch.h"
 
+namespace ui {
+class Window;
+}
+
 namespace host {
 
 // A finger event, a key press or a scroll step.
@@ -81,5 +85,9 @@ private:
     ui::Point pointer_;
     std::vector<InputEvent> events_;
 };
+
+// Hands the events to the window in order: the finger as touch kPointerTouchId, scroll steps,
+// and key presses stamped with `now`.
+void deliverInputEvents(std::vector<InputEvent> events, ui::Window& window, double now);
 
 }  // namespace host

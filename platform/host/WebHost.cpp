@@ -249,16 +249,7 @@ public:
         std::vector<InputEvent> events = input_.take();
         draws = draws || needsDraw_ || !events.empty() || core::FrameDemand::isAnyHeld();
         needsDraw_ = false;
-        for (InputEvent& event : events) {
-            if (event.kind == InputEvent::Kind::pointer) {
-                window_->sendTouch(kPointerTouchId, event.phase, event.location);
-            } else if (event.kind == InputEvent::Kind::scroll) {
-                window_->sendScroll(event.location, event.delta);
-            } else {
-                event.press.timestamp = loop_->now();
-                window_->sendPresses({event.press});
-            }
-        }
+        deliverInputEvents(std::move(events), *window_, loop_->now());
         if (++framesSinceSync_ >= kAccessibilityInterval) {
             framesSinceSync_ = 0;
             syncAccessibility();
