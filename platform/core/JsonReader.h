@@ -44,13 +44,7 @@ public:
     }
 
     float number(const char* key, float fallback, bool required = false) {
-        const Json* v = find(key, required);
-        if (!v) return fallback;
-        if (!v->is_number() || !std::isfinite(v->template get<double>())) {
-            fail(key, "expected a number");
-            return fallback;
-        }
-        return v->template get<float>();
+        return static_cast<float>(real(key, fallback, required));
     }
 
     // A finite number at full precision.

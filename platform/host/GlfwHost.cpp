@@ -216,13 +216,7 @@ private:
         if (shouldBeActive == isActive_) return;
         isActive_ = shouldBeActive;
         needsDraw_ = true;
-        if (isActive_) {
-            app_.willEnterForeground();
-            app_.didBecomeActive();
-        } else {
-            app_.willResignActive();
-            app_.didEnterBackground();
-        }
+        sendLifecycleChange(app_, isActive_);
     }
 
     // Frames come at most at 60 Hz. While something animates on its own (a FrameDemand is held)

@@ -20,4 +20,14 @@ int runApplication(Application& app, const HostOptions& options) {
 #endif
 }
 
+void sendLifecycleChange(Application& app, bool active) {
+    if (active) {
+        app.willEnterForeground();
+        app.didBecomeActive();
+    } else {
+        app.willResignActive();
+        app.didEnterBackground();
+    }
+}
+
 }  // namespace host

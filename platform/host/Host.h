@@ -56,4 +56,8 @@ ParsedHostOptions parseHostOptions(const std::vector<std::string>& args);
 // success, non-zero when no context could be made or a script line failed).
 int runApplication(Application& app, const HostOptions& options);
 
+// Tells the app it came to the foreground (active) or went to the background, in the order
+// the phone platform's notifications come.
+void sendLifecycleChange(Application& app, bool active);
+
 }  // namespace host

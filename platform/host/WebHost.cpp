@@ -305,13 +305,7 @@ private:
         if (isVisible_ == isActive_) return;
         isActive_ = isVisible_;
         needsDraw_ = true;
-        if (isActive_) {
-            app_.willEnterForeground();
-            app_.didBecomeActive();
-        } else {
-            app_.willResignActive();
-            app_.didEnterBackground();
-        }
+        sendLifecycleChange(app_, isActive_);
     }
 
     void syncAccessibility() {
