@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+    cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
     libicu-dev nlohmann-json3-dev libglm-dev libtinygltf-dev
     fonts-bebas-neue fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
     # Chinese, Japanese and Korean text: Noto Sans CJK, cut to the string tables by fontTools
