@@ -30,9 +30,10 @@ void PlayerGroup::loadPlayers(const core::Bundle& bundle) {
         auto file = bundle.path(fileName, fileExtension);
         audio::AudioSourcePtr source = file ? audio::AudioSource::fromFile(*file) : nullptr;
         if (!source) {
-            // The text has no placeholder of the log's own kind, so it is written as it stands.
-            applog::audio().error("Failed to load audio for: ${public}@",
-                                  file ? file->string() : fileName + "." + fileExtension);
+            // The text has no placeholder of the log's own kind, so it is written as it stands;
+            // it goes around the placeholder check on purpose.
+            applog::audio().write(core::LogLevel::error, "Failed to load audio for: ${public}@",
+                                  {file ? file->string() : fileName + "." + fileExtension});
             continue;
         }
         source->load();

@@ -87,27 +87,6 @@ void dispatch(const LogRecord& record, bool forceStderr = false) {
         sink(record);
 }
 
-// Length of the placeholder starting at format[i] == '%', or 0 when it is not one.
-std::size_t placeholderLength(std::string_view format, std::size_t i) {
-    std::size_t j = i + 1;
-    if (j < format.size() && format[j] == '{') {
-        std::size_t close = format.find('}', j);
-        if (close == std::string_view::npos) return 0;
-        j = close + 1;
-    }
-    while (j < format.size() &&
-           std::string_view("-+ #0123456789.*").find(format[j]) != std::string_view::npos) {
-        ++j;
-    }
-    while (j < format.size() &&
-           std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos) {
-        ++j;
-    }
-    if (j >= format.size()) return 0;
-    if (std::string_view("@sdiufFeEgGxXcp").find(format[j]) == std::string_view::npos) return 0;
-    return j + 1 - i;
-}
-
 }  // namespace
 
 std::string_view logLevelName(LogLevel level) {
@@ -148,7 +127,7 @@ std::string fillLogMessage(std::string_view format, const std::vector<std::strin
             ++i;
             continue;
         }
-        std::size_t length = placeholderLength(format, i);
+        std::size_t length = detail::placeholderLength(format, i);
         if (length == 0 || next >= args.size()) {
             out += format[i];
             continue;

@@ -5,6 +5,7 @@
 // placeholders ("%{public}s", "%{public}@", "%d", ...) that are filled in from the arguments in
 // order. Performance intervals are logged as begin/end records sharing an id.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +51,71 @@ requires std::is_integral_v<T> std::string logArgument(T value) {
     return std::to_string(value);
 }
 
+namespace detail {
+
+// Length of the placeholder starting at format[i] == '%', or 0 when it is not one.
+constexpr std::size_t placeholderLength(std::string_view format, std::size_t i) {
+    std::size_t j = i + 1;
+    if (j < format.size() && format[j] == '{') {
+        std::size_t close = format.find('}', j);
+        if (close == std::string_view::npos) return 0;
+        j = close + 1;
+    }
+    while (j < format.size() &&
+           std::string_view("-+ #0123456789.*").find(format[j]) != std::string_view::npos) {
+        ++j;
+    }
+    while (j < format.size() &&
+           std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos) {
+        ++j;
+    }
+    if (j >= format.size()) return 0;
+    if (std::string_view("@sdiufFeEgGxXcp").find(format[j]) == std::string_view::npos) return 0;
+    return j + 1 - i;
+}
+
+constexpr std::size_t countPlaceholders(std::string_view format) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t length = placeholderLength(format, i);
+        if (length == 0) continue;
+        ++count;
+        i += length - 1;
+    }
+    return count;
+}
+
+// Reached only while a message's placeholders and arguments disagree in number, which makes
+// the constant evaluation, and so the build, fail.
+void logPlaceholdersDoNotMatchTheArguments();
+
+}  // namespace detail
+
+// A message text whose placeholders are checked against the arguments when it is compiled.
+template <typename... Args>
+class LogFormat {
+public:
+    template <typename S>
+    requires std::convertible_to<const S&, std::string_view>
+    consteval LogFormat(const S& text) : text_(text) {  // NOLINT: implicit by design
+        if (detail::countPlaceholders(text_) != sizeof...(Args)) {
+            detail::logPlaceholdersDoNotMatchTheArguments();
+        }
+    }
+    constexpr std::string_view text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
+template <typename... Args>
+using LogFormatFor = LogFormat<std::type_identity_t<Args>...>;
+
 // Fills the placeholders of format from args, in order. "%%" is a literal percent sign; a
 // placeholder without an argument stays as written.
 std::string fillLogMessage(std::string_view format, const std::vector<std::string>& args);
@@ -62,33 +128,34 @@ public:
     const std::string& category() const { return category_; }
 
     template <typename... Args>
-    void debug(std::string_view format, const Args&... args) const {
-        write(LogLevel::debug, format, {logArgument(args)...});
+    void debug(LogFormatFor<Args...> format, const Args&... args) const {
+        write(LogLevel::debug, format.text(), {logArgument(args)...});
     }
     template <typename... Args>
-    void info(std::string_view format, const Args&... args) const {
-        write(LogLevel::info, format, {logArgument(args)...});
+    void info(LogFormatFor<Args...> format, const Args&... args) const {
+        write(LogLevel::info, format.text(), {logArgument(args)...});
     }
     // The platform's "default" level.
     template <typename... Args>
-    void notice(std::string_view format, const Args&... args) const {
-        write(LogLevel::notice, format, {logArgument(args)...});
+    void notice(LogFormatFor<Args...> format, const Args&... args) const {
+        write(LogLevel::notice, format.text(), {logArgument(args)...});
     }
     template <typename... Args>
-    void error(std::string_view format, const Args&... args) const {
-        write(LogLevel::error, format, {logArgument(args)...});
+    void error(LogFormatFor<Args...> format, const Args&... args) const {
+        write(LogLevel::error, format.text(), {logArgument(args)...});
     }
     template <typename... Args>
-    void fault(std::string_view format, const Args&... args) const {
-        write(LogLevel::fault, format, {logArgument(args)...});
+    void fault(LogFormatFor<Args...> format, const Args&... args) const {
+        write(LogLevel::fault, format.text(), {logArgument(args)...});
     }
 
     // Performance intervals ("signposts"), optionally opened with a message.
     std::uint64_t beginInterval(std::string_view name) const;
     template <typename... Args>
-    std::uint64_t beginInterval(std::string_view name, std::string_view format,
+    std::uint64_t beginInterval(std::string_view name, LogFormatFor<Args...> format,
                                 const Args&... args) const {
-        return beginIntervalWithMessage(name, fillLogMessage(format, {logArgument(args)...}));
+        return beginIntervalWithMessage(name,
+                                        fillLogMessage(format.text(), {logArgument(args)...}));
     }
     void endInterval(std::string_view name, std::uint64_t id) const;
 
@@ -108,7 +175,8 @@ class ScopedInterval {
 public:
     ScopedInterval(const Log& log, std::string name);
     template <typename... Args>
-    ScopedInterval(const Log& log, std::string name, std::string_view format, const Args&... args)
+    ScopedInterval(const Log& log, std::string name, LogFormatFor<Args...> format,
+                   const Args&... args)
         : log_(log), name_(std::move(name)), id_(log_.beginInterval(name_, format, args...)) {}
     ~ScopedInterval();
     ScopedInterval(const ScopedInterval&) = delete;

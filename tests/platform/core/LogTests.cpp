@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/core/Log.h"
 
 namespace core {
@@ -29,6 +31,23 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"missing %{public}s", {}, "missing %{public}s"},  // no argument: left as is
         FillCase{"trailing %", {"x"}, "trailing %"}, FillCase{"%{public", {"x"}, "%{public"},
         FillCase{"no placeholders", {"x"}, "no placeholders"}));
+
+// The count a message's arguments are checked against when it is compiled: every placeholder
+// the filling above replaces, and nothing it leaves as written.
+TEST(Log, CountsThePlaceholdersFillingWouldReplace) {
+    const std::pair<const char*, std::size_t> cases[] = {{"Failed to parse number: %{public}@", 1},
+                                                         {"%d of %ld", 2},
+                                                         {"%{public}s=%.2f", 2},
+                                                         {"100%% sure", 0},
+                                                         {"trailing %", 0},
+                                                         {"%{public", 0},
+                                                         {"${public}@", 0},
+                                                         {"no placeholders", 0},
+                                                         {"%%%d%%", 1}};
+    for (const auto& [format, count] : cases)
+        EXPECT_EQ(detail::countPlaceholders(format), count) << format;
+    static_assert(detail::countPlaceholders("%{public}@ and %d") == 2);
+}
 
 TEST(Log, CaptureRecordsSubsystemCategoryLevelAndText) {
     LogCapture capture;
