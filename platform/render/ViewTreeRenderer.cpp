@@ -14,6 +14,7 @@
 #include "platform/render/AtlasTextureCache.h"
 #include "platform/render/GlFrameScope.h"
 #include "platform/render/GlHeaders.h"
+#include "platform/render/HiddenCommands.h"
 #include "platform/render/ImageTextureCache.h"
 #include "platform/render/RenderLog.h"
 #include "platform/render/ViewTreeProgram.h"
@@ -604,7 +605,9 @@ void ViewTreeRenderer::Impl::viewContent(const ui::ViewContentCommand& command) 
 }
 
 void ViewTreeRenderer::Impl::record(const ui::DisplayList& list) {
-    for (const ui::DisplayCommand& command : list.commands) {
+    const std::vector<bool> hidden = hiddenCommands(list);
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        if (hidden[i]) continue;
         std::visit(
             [&](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
@@ -627,7 +630,7 @@ void ViewTreeRenderer::Impl::record(const ui::DisplayList& list) {
                     viewContent(c);
                 }
             },
-            command);
+            list.commands[i]);
     }
 }
 

@@ -219,6 +219,23 @@ TEST_F(ViewTreeRendererTest, HalfAlphaBlendsOverWhatIsBelow) {
     EXPECT_TRUE(near(pixel(image, 48, 32), kBlue));
 }
 
+// A sheet over the calculator: what lies wholly under an opaque panel is not drawn at all, and
+// the picture is what the panel alone gives.
+TEST_F(ViewTreeRendererTest, WhatAnOpaquePanelCoversIsNotDrawn) {
+    auto panelOnly = makeList();
+    panelOnly.commands.push_back(ui::FillRectCommand{{}, {8, 8, 48, 48}, 0, kGreen});
+    auto covered = makeList();
+    covered.commands.push_back(ui::FillRectCommand{{}, {16, 16, 16, 16}, 4, kRed});
+    covered.commands.push_back(ui::FillRectCommand{{}, {20, 40, 8, 8}, 0, kBlue});
+    covered.commands.push_back(panelOnly.commands.front());
+    auto expected = draw(panelOnly);
+    const std::size_t panelQuads = views->lastFrameStats().quads;
+    auto image = draw(covered);
+    EXPECT_EQ(views->lastFrameStats().quads, panelQuads);
+    EXPECT_TRUE(image.pixels == expected.pixels);
+    EXPECT_TRUE(near(pixel(image, 24, 24), kGreen));
+}
+
 TEST_F(ViewTreeRendererTest, ScaleTwoDoublesPixelCoordinates) {
     auto list = makeList(32, 32, 2);
     list.commands.push_back(ui::FillRectCommand{{}, {8, 8, 16, 16}, 0, kRed});
