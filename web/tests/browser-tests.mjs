@@ -243,11 +243,16 @@ await check("a skin chosen before the later package is in is worn once it arrive
     await p.goto(origin);
     await waitForApp(p);
     await skipIntro(p);
+    // The keypad's entrance after the intro takes a moment.
+    await p.waitForTimeout(1500);
     // Two choices while the package is held back: the later one wins, the first never shows.
     for (const skin of ["Tuffet", "Opal"]) {
       await tapLabel(p, "Menu");
       await waitForState(p, () => window.calc.state().presented.length === 1, "the settings sheet");
-      await p.waitForTimeout(500);
+      await p.waitForFunction((label) => window.calc.state().elements.some((e) => e.label === label),
+                              skin, {timeout});
+      // The sheet slides up before its cards take taps where they will rest.
+      await p.waitForTimeout(1000);
       await tapLabel(p, skin);
       await waitForCalculator(p);
       await p.waitForTimeout(1000);
