@@ -1,9 +1,13 @@
 #include "keystone/Pictures.h"
 
 #include <string>
+#include <vector>
 
 #include "keystone/FrameworkBundle.h"
+#include "platform/core/BundleAvailability.h"
+#include "platform/core/Callbacks.h"
 #include "platform/core/Log.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
 namespace keystone {
@@ -38,6 +42,18 @@ std::shared_ptr<const ui::Image> requiredFrameworkPicture(std::string_view name)
     auto image = frameworkPicture(name);
     if (!image) core::fatal("Missing picture " + std::string(name));
     return image;
+}
+
+void showFrameworkPicture(const std::shared_ptr<ui::ImageView>& view, std::string_view name) {
+    auto root = core::Bundle::main()->resourcePath();
+    auto folder = frameworkBundle()->resourcePath() / kPicturesFolder;
+    std::vector<std::string> files;
+    for (const auto& file : ui::Image::candidateFiles(name, ui::Screen::main().scale))
+        files.push_back((folder / file).lexically_relative(root).generic_string());
+    core::BundleAvailability::shared()->whenAllAvailable(
+        files, core::weakly(view, [name = std::string(name)](ui::ImageView& shown) {
+            shown.setImage(frameworkPicture(name));
+        }));
 }
 
 }  // namespace keystone

@@ -12,6 +12,10 @@
 #include "platform/core/Bundle.h"
 #include "platform/ui/Image.h"
 
+namespace ui {
+class ImageView;
+}
+
 namespace keystone {
 
 // The picture `name` of bundle's "pictures" folder at scale; null (logged) when it is missing.
@@ -26,5 +30,10 @@ std::shared_ptr<const ui::Image> requiredAppPicture(std::string_view name);
 std::shared_ptr<const ui::Image> frameworkPicture(std::string_view name);
 // The same, stopping the program when it is not there.
 std::shared_ptr<const ui::Image> requiredFrameworkPicture(std::string_view name);
+
+// Puts the framework picture `name` on view: at once when its files are in the bundle, else
+// once they have arrived (in the browser the larger pictures come after the start). The view
+// is held weakly meanwhile.
+void showFrameworkPicture(const std::shared_ptr<ui::ImageView>& view, std::string_view name);
 
 }  // namespace keystone

@@ -31,7 +31,8 @@ SkinCardView::SkinCardView(SkinInfo skinInfo, bool isSelected)
     setBorderColor(ui::Color::white());
     setBorderWidth(isSelected_ ? kSelectedBorder : 0);
 
-    picture_ = std::make_shared<ui::ImageView>(frameworkPicture(skinCardPictureName(theme.id)));
+    picture_ = std::make_shared<ui::ImageView>();
+    showFrameworkPicture(picture_, skinCardPictureName(theme.id));
     picture_->setContentMode(ui::ContentMode::scaleToFill);
     picture_->setUserInteractionEnabled(false);
     addSubview(picture_);

@@ -55,8 +55,8 @@ SkinDetailedView::SkinDetailedView(SkinInfo info, bool isWearing)
 
 void SkinDetailedView::build() {
     const ThemeInfo& theme = info_.theme;
-    background_ =
-        std::make_shared<ui::ImageView>(frameworkPicture(shopBackgroundPictureName(theme.id)));
+    background_ = std::make_shared<ui::ImageView>();
+    showFrameworkPicture(background_, shopBackgroundPictureName(theme.id));
     background_->setContentMode(ui::ContentMode::scaleAspectFill);
     background_->setClipsToBounds(true);
     addSubview(background_);

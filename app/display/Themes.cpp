@@ -171,6 +171,14 @@ ThemePtr Themes::createThemeFromBundle(std::string_view themeId, ThemeParts part
     return result.theme;
 }
 
+std::vector<std::string> Themes::sceneFolders(std::string_view themeId) const {
+    std::vector<std::string> folders{Layout::sceneFolderName(themeId)};
+    auto decoded = readThemeInfo(*core::Bundle::main(), themeId);
+    if (decoded.info && decoded.info->animationBaseThemeId)
+        folders.push_back(Layout::sceneFolderName(*decoded.info->animationBaseThemeId));
+    return folders;
+}
+
 std::vector<keystone::ThemeInfo> Themes::loadAllThemeInfos() const {
     auto bundle = core::Bundle::main();
     std::vector<keystone::ThemeInfo> infos;

@@ -36,6 +36,10 @@ public:
     // The same, answering every failure, packaging faults included, as a value; for tools.
     ThemeLoadResult loadTheme(std::string_view themeId, ThemeParts parts) const;
 
+    // The scene folders loading the theme reads: its own and its animation base theme's (when its
+    // description names one). Known before the scenes are there, from the description alone.
+    std::vector<std::string> sceneFolders(std::string_view themeId) const;
+
     // The description of every catalogue theme, in catalogue order, leaving out (and logging)
     // those whose description file cannot be decoded.
     std::vector<keystone::ThemeInfo> loadAllThemeInfos() const;

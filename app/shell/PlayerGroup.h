@@ -36,6 +36,9 @@ struct PlayerGroup {
     bool constantGlobalVolume = true;
     // Filled by loadPlayers: copy 1 of every variant, then copy 2, and so on.
     std::vector<Player> players;
+    // The files are not in the bundle yet (they come later in the browser): until they are
+    // loaded the group is silent, without complaint.
+    bool isWaitingForFiles = false;
     // Where the sounds are played; none until a theme's node is attached.
     scene::NodePtr audioNode;
 

@@ -2,6 +2,8 @@
 
 #include "app/AppLog.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/core/BundleAvailability.h"
+#include "platform/core/Callbacks.h"
 #include "platform/core/RunLoop.h"
 #include "platform/scene/Action.h"
 
@@ -85,9 +87,16 @@ void Sounds::cacheSounds(std::function<void()> completion) {
 }
 
 void Sounds::loadAll() {
-    auto bundle = core::Bundle::main();
+    auto availability = core::BundleAvailability::shared();
     for (const auto& g : groups()) {
-        g->loadPlayers(*bundle);
+        std::vector<std::string> files;
+        for (const auto& name : g->fileNames())
+            files.push_back(name + "." + g->fileExtension);
+        g->isWaitingForFiles = true;
+        availability->whenAllAvailable(files, core::weakly(g, [](PlayerGroup& group) {
+                                           group.isWaitingForFiles = false;
+                                           group.loadPlayers(*core::Bundle::main());
+                                       }));
     }
 }
 
@@ -105,6 +114,7 @@ void Sounds::play(const PlayerGroupPtr& group, const std::optional<std::string>&
         if (!context || p.context == *context) candidates.push_back(&p);
     }
     if (candidates.empty()) {
+        if (group->isWaitingForFiles) return;
         applog::sound().error("Failed to find free player for: %{public}@", group->name);
         return;
     }

@@ -23,6 +23,7 @@
 #include "keystone/ThemeInfo.h"
 #include "keystone/UiColor.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/BundleAvailability.h"
 #include "platform/core/Callbacks.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
@@ -162,6 +163,23 @@ void ViewController::viewDidLoad() {
 }
 
 void ViewController::soundsCached() {
+    // The launch view stays up while a returning user's theme is still on its way.
+    whenThemeFilesAvailable(persistentState_->currentThemeId,
+                            core::weakly(weakAs<ViewController>(), [](ViewController& self) {
+                                self.startWithCurrentTheme();
+                            }));
+}
+
+void ViewController::whenThemeFilesAvailable(std::string_view themeId, std::function<void()> then) {
+    // Only a catalogue id names files; another is left to the loader's fallback.
+    const auto& catalogue = keystone::themeCatalogue();
+    bool isKnown = std::find(catalogue.begin(), catalogue.end(), themeId) != catalogue.end();
+    std::vector<std::string> folders =
+        isKnown ? themes_.sceneFolders(themeId) : std::vector<std::string>{};
+    core::BundleAvailability::shared()->whenAllAvailable(folders, std::move(then));
+}
+
+void ViewController::startWithCurrentTheme() {
     chooseFirstState();
     loadCurrentTheme(persistentState_->currentThemeId);
     std::weak_ptr<ViewController> weak = weakAs<ViewController>();
@@ -601,6 +619,16 @@ void ViewController::play(const PlayerGroupPtr& group) {
 // --- Theme switch and settings -------------------------------------------------------------------
 
 void ViewController::switchTheme(const std::string& themeId, bool dismissPresented) {
+    std::uint64_t choice = ++themeChoice_;
+    whenThemeFilesAvailable(themeId,
+                            core::weakly(weakAs<ViewController>(),
+                                         [choice, themeId, dismissPresented](ViewController& self) {
+                                             if (choice != self.themeChoice_) return;
+                                             self.swapTheme(themeId, dismissPresented);
+                                         }));
+}
+
+void ViewController::swapTheme(const std::string& themeId, bool dismissPresented) {
     // This platform has no alternate app icons, so the switch goes on at once.
     applog::theme().info("App icon for the theme: %{public}s",
                          appIconName(themeId).value_or("primary"));

@@ -8,6 +8,7 @@
 // refusal feedback and hands each input on to the current state, whose requests it serves as
 // the System. Screens presented over it (settings, skin picker, notices) belong to others.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -88,8 +89,10 @@ public:
     // A hardware key; false when the app does not handle it.
     bool handleKeyPress(const ui::KeyPress& key);
 
-    // Changes the theme (settings screen, skin picker): dismisses the presented screen first
-    // when asked, then swaps the theme through SwapThemeState.
+    // Changes the theme (settings screen, skin picker): once the theme's files are in the bundle
+    // (in the browser they may still be on their way; a later choice replaces one still
+    // waiting), dismisses the presented screen first when asked, then swaps the theme through
+    // SwapThemeState.
     void switchTheme(const std::string& themeId, bool dismissPresented);
     // The sound setting changed: stores and saves it and sets the sound switch.
     void setPlaySoundAndMusic(bool isOn);
@@ -160,8 +163,12 @@ public:
     ViewController(ThemeLoader themeLoader, std::shared_ptr<core::KeyValueStore> store);
 
 private:
-    // Start-up, second half: once the sounds are loaded.
+    // Start-up, second half: once the sounds are loaded and the worn theme's files are in.
     void soundsCached();
+    void startWithCurrentTheme();
+    // Runs `then` once the theme's scene folders (and its base theme's) are in the bundle.
+    void whenThemeFilesAvailable(std::string_view themeId, std::function<void()> then);
+    void swapTheme(const std::string& themeId, bool dismissPresented);
     void chooseFirstState();
     // Loads a theme by id, makes it current and saves its id; stops the program without one.
     void loadCurrentTheme(std::string_view themeId);
@@ -218,6 +225,8 @@ private:
     core::Task startUp_;
     bool isKeypadReady_ = false;
     bool panStartedInKeypad_ = false;
+    // Counts theme choices, so that only the latest one waiting for its files goes on.
+    std::uint64_t themeChoice_ = 0;
 };
 
 }  // namespace calc

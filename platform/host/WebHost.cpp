@@ -12,6 +12,8 @@
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 
+#include "platform/core/Bundle.h"
+#include "platform/core/BundleAvailability.h"
 #include "platform/core/FrameDemand.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Utf8.h"
@@ -194,6 +196,14 @@ EM_JS(char*, calc_web_language, (), {
 });
 // clang-format on
 
+// Whether the page already has the later resource package in (it loads it before the start
+// when the worn theme needs it).
+// clang-format off
+EM_JS(int, calc_web_later_package_is_in, (), {
+    return window.calcLaterPackage && window.calcLaterPackage.isIn ? 1 : 0;
+});
+// clang-format on
+
 // window.calc: the test hook. state() answers the state dump as an object.
 // clang-format off
 EM_JS(void, calc_web_install_hook, (), {
@@ -222,6 +232,11 @@ public:
         core::AddressOpener::setShared(std::make_shared<WebAddressOpener>());
         core::StoreProvider::setShared(std::make_shared<core::WebStoreProvider>());
         core::FeedbackDevice::setShared(std::make_shared<WebFeedbackDevice>());
+        // Part of the bundle arrives after the start (see web/CMakeLists.txt); the page calls
+        // calc_web_later_package_arrived once it is in.
+        auto availability = core::BundleAvailability::fromBundle(*core::Bundle::main());
+        if (calc_web_later_package_is_in()) availability->laterPackageArrived();
+        core::BundleAvailability::setShared(std::move(availability));
         readPageSize();
         ui::Screen::setMain(ui::Screen{points_, scale_});
         presenter_ = std::make_unique<WindowPresenter>();
@@ -444,6 +459,11 @@ EMSCRIPTEN_KEEPALIVE void calc_web_tap(double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE void calc_web_paste(const char* text) {
     if (host::session) host::session->pasteboard().didReceivePaste(text);
+}
+
+EMSCRIPTEN_KEEPALIVE void calc_web_later_package_arrived() {
+    core::BundleAvailability::shared()->laterPackageArrived();
+    if (host::session) host::session->setNeedsDraw();
 }
 
 EMSCRIPTEN_KEEPALIVE void calc_web_visible(int visible) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/BundleAvailability.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/ui/FontFace.h"
@@ -62,6 +63,8 @@ std::shared_ptr<const FontFace> loadFontFile(std::string_view file) {
     std::string relative = "fonts/" + std::string(file);
     std::string key = resourcePath(relative).string();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
+    // A font still on its way (browser) is not remembered as missing: it is tried again later.
+    if (!core::BundleAvailability::shared()->isAvailable(relative)) return nullptr;
     std::shared_ptr<const FontFace> face;
     if (auto bytes = readResource(relative)) {
         face = FontFace::fromBytes(std::move(*bytes), std::string(file));

@@ -197,6 +197,83 @@ await check("a screenshot shows the calculator, not a blank page", async () => {
   console.log(`      screenshot: ${screenshotAt} (${colours} colours)`);
 });
 
+// Messages of the app that would tell a file of the later package was taken for missing or
+// broken.
+const missingFileMessages = /damaged|Failed to load audio|is missing|cannot be loaded|Failed to find free player/;
+
+await check("the first visit shows the app before it fetches the later package", async () => {
+  const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale: "en-US"});
+  try {
+    const p = await visit.newPage();
+    const complaints = [];
+    p.on("pageerror", (error) => complaints.push(String(error)));
+    p.on("console", (m) => { if (missingFileMessages.test(m.text())) complaints.push(m.text()); });
+    await p.goto(origin);
+    await waitForApp(p);
+    await p.waitForFunction(() => window.calcLaterPackage.isIn, null, {timeout});
+    const [ready, later] = await p.evaluate(() => [
+      performance.getEntriesByName("calc-ready")[0].startTime,
+      performance.getEntriesByType("resource").filter((e) => e.name.endsWith("/calc-more.data"))
+        .map((e) => e.startTime)]);
+    expectEqual(later.length, 1, "fetches of calc-more.data");
+    if (!(later[0] > ready)) throw new Error(`calc-more.data asked for at ${later[0]} ms, the app ready at ${ready} ms`);
+    expectEqual(complaints, [], "complaints");
+  } finally {
+    await visit.close();
+  }
+});
+
+await check("a skin chosen before the later package is in is worn once it arrives", async () => {
+  const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale: "en-US"});
+  try {
+    const p = await visit.newPage();
+    const complaints = [];
+    p.on("pageerror", (error) => complaints.push(String(error)));
+    p.on("console", (m) => {
+      if (m.type() === "error" || missingFileMessages.test(m.text())) complaints.push(m.text());
+    });
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    let asked = false;
+    await p.route("**/calc-more.data", async (route) => {
+      asked = true;
+      await held;
+      await route.continue();
+    });
+    await p.goto(origin);
+    await waitForApp(p);
+    await skipIntro(p);
+    // The keypad's entrance after the intro takes a moment.
+    await p.waitForTimeout(1500);
+    // Two choices while the package is held back: the later one wins, the first never shows.
+    for (const skin of ["Tuffet", "Opal"]) {
+      await tapLabel(p, "Menu");
+      await waitForState(p, () => window.calc.state().presented.length === 1, "the settings sheet");
+      await p.waitForFunction((label) => window.calc.state().elements.some((e) => e.label === label),
+                              skin, {timeout});
+      // The sheet slides up before its cards take taps where they will rest.
+      await p.waitForTimeout(1000);
+      await tapLabel(p, skin);
+      await waitForCalculator(p);
+      await p.waitForTimeout(1000);
+      const s = await state(p);
+      expectEqual([s.themeId, s.state], ["graphite", "DefaultState"], `after choosing ${skin}`);
+    }
+    if (!asked) throw new Error("the later package was never asked for");
+    release();
+    await waitForState(p, () => window.calc.state().themeId === "opal", "the Opal theme");
+    await waitForCalculator(p);
+    await p.waitForTimeout(1500);
+    const s = await state(p);
+    expectEqual([s.themeId, s.persistent.currentThemeId], ["opal", "opal"], "theme worn");
+    for (const key of ["4", "NumpadMultiply", "5", "Enter"]) await p.keyboard.press(key);
+    await waitForState(p, () => window.calc.state().row === "20", "row 20");
+    expectEqual(complaints, [], "complaints");
+  } finally {
+    await visit.close();
+  }
+});
+
 await check("no script errors on the page", async () => expectEqual(pageErrors, [], "errors"));
 
 await browser.close();

@@ -42,14 +42,17 @@ export async function waitForCalculator(page) {
     return s.state === "DefaultState" && s.keypadVisible && s.presented.length === 0;
   }, "the calculator");
 }
-export function centerOf(s, label) {
+// The middle of what shows of the element: a card half out of a scrolling row is tapped where
+// a user sees it.
+export function centerOf(s, label, viewport = {width: Infinity, height: Infinity}) {
   const element = s.elements.find((e) => e.label === label);
   if (!element) throw new Error(`no element "${label}" in ${s.elements.map((e) => e.label)}`);
   const [x, y, w, h] = element.frame;
-  return [x + w / 2, y + h / 2];
+  const middle = (from, size, limit) => (Math.max(from, 0) + Math.min(from + size, limit)) / 2;
+  return [middle(x, w, viewport.width), middle(y, h, viewport.height)];
 }
 export async function tapLabel(page, label) {
-  const [x, y] = centerOf(await state(page), label);
+  const [x, y] = centerOf(await state(page), label, page.viewportSize() || undefined);
   await page.mouse.click(x, y);
 }
 

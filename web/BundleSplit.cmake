@@ -1,0 +1,118 @@
+cmake_minimum_required(VERSION 3.25)
+# Splits the native bundle (BUNDLE) in two for the browser: FIRST, preloaded before the app
+# starts, and LATER, packed on its own and loaded once the app is running. FIRST also gets the
+# list of LATER's files (LaterResources.txt), from which the app knows what to wait for. Each
+# part gets a listing (FIRST.listing, LATER.listing) rewritten only when the part changed, for
+# the steps that pack them.
+
+# What comes later, as globs relative to the bundle's root ("*" spans folders too). Whatever the
+# default theme needs to start, and whatever a launch shows or plays, stays in the first part.
+set(later_rules
+    # Scenes of the themes not worn at the first start.
+    "*.scnassets/*"
+    # The skin browser's cards and backgrounds (their views show them once they are in).
+    "Keystone_Keystone.bundle/pictures/skinCard-*"
+    "Keystone_Keystone.bundle/pictures/shopBackground-*"
+    # The other themes' app icons.
+    "pictures/*AppIcon.png"
+    # Sounds but the keys' click: a group is silent until its files are in.
+    "*.caf"
+    # The fallback font, for the rare glyph the app's own fonts lack (the CJK ones stay: a
+    # Japanese, Korean or Chinese page needs them from the start).
+    "fonts/DejaVuSans*"
+    # The intro video: the browser build has no decoder of its own and never opens it.
+    "FirstLaunchIntro.mp4")
+# The default theme (keystone::kDefaultThemeId), with the theme its animations come from.
+set(first_themes graphite)
+set(never "FirstLaunchIntro.mp4")
+
+file(READ ${BUNDLE}/${first_themes}-theme.json description)
+string(JSON base ERROR_VARIABLE no_base GET "${description}" animationBaseThemeId)
+if(NOT no_base AND base)
+    list(APPEND first_themes ${base})
+endif()
+set(first_rules "calculator-key-down-*.caf")
+foreach(theme IN LISTS first_themes)
+    list(APPEND first_rules "${theme}.scnassets/*" "pictures/${theme}AppIcon.png")
+endforeach()
+
+function(glob_regex out glob)
+    string(REGEX REPLACE "([.+?^$()])" "\\\\\\1" regex "${glob}")
+    string(REPLACE "*" ".*" regex "${regex}")
+    set(${out} "^${regex}$" PARENT_SCOPE)
+endfunction()
+function(matches_any out file)
+    set(${out} FALSE PARENT_SCOPE)
+    foreach(glob IN LISTS ARGN)
+        glob_regex(regex "${glob}")
+        if(file MATCHES "${regex}")
+            set(${out} TRUE PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+endfunction()
+
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${BUNDLE} ${BUNDLE}/*)
+list(SORT files)
+set(first_files)
+set(later_files)
+foreach(file IN LISTS files)
+    matches_any(is_later "${file}" ${later_rules})
+    matches_any(is_first "${file}" ${first_rules})
+    matches_any(is_never "${file}" ${never})
+    if(is_never)
+        continue()
+    elseif(is_later AND NOT is_first)
+        list(APPEND later_files "${file}")
+    else()
+        list(APPEND first_files "${file}")
+    endif()
+endforeach()
+
+# Copies `files` into `part` (dropping what is no longer there, but `keep`) and rewrites its
+# listing when a file was added, removed or changed.
+function(stage part keep)
+    set(listing "")
+    set(wanted ${keep})
+    foreach(file IN LISTS ARGN)
+        get_filename_component(folder "${part}/${file}" DIRECTORY)
+        file(COPY "${BUNDLE}/${file}" DESTINATION "${folder}")
+        file(SIZE "${BUNDLE}/${file}" size)
+        file(TIMESTAMP "${BUNDLE}/${file}" time "%Y-%m-%dT%H:%M:%S")
+        string(APPEND listing "${file} ${size} ${time}\n")
+        list(APPEND wanted "${file}")
+    endforeach()
+    if(keep)
+        file(SHA256 "${part}/${keep}" digest)
+        string(APPEND listing "${keep} ${digest}\n")
+    endif()
+    file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE ${part} ${part}/*)
+    foreach(file IN LISTS present)
+        if(NOT file IN_LIST wanted)
+            file(REMOVE "${part}/${file}")
+        endif()
+    endforeach()
+    set(old "")
+    if(EXISTS "${part}.listing")
+        file(READ "${part}.listing" old)
+    endif()
+    if(NOT old STREQUAL listing)
+        file(WRITE "${part}.listing" "${listing}")
+    endif()
+endfunction()
+
+# The list of later files goes into the first part, where the app reads it at start.
+set(later_list "")
+foreach(file IN LISTS later_files)
+    string(APPEND later_list "${file}\n")
+endforeach()
+set(list_name LaterResources.txt)
+set(old "")
+if(EXISTS ${FIRST}/${list_name})
+    file(READ ${FIRST}/${list_name} old)
+endif()
+if(NOT old STREQUAL later_list)
+    file(WRITE ${FIRST}/${list_name} "${later_list}")
+endif()
+stage(${FIRST} ${list_name} ${first_files})
+stage(${LATER} "" ${later_files})
