@@ -87,11 +87,8 @@ AnimationEvents mergeEvents(const std::optional<AnimationConfig>& own,
     return merged;
 }
 
-ThemeLoadResult failure(std::string error, bool isPackagingFault = false) {
-    ThemeLoadResult result;
-    result.error = std::move(error);
-    result.isPackagingFault = isPackagingFault;
-    return result;
+ThemeLoadResult notLoaded(std::string error, bool isPackagingFault = false) {
+    return {core::failure(std::move(error)), isPackagingFault, std::nullopt};
 }
 
 }  // namespace
@@ -112,24 +109,24 @@ ThemeLoadResult Themes::loadTheme(std::string_view themeId, ThemeParts parts) co
             mainScene = openScene(*bundle, folderName, Layout::kMainScene);
             if (!mainScene) {
                 log.error("%{public}s missing Main.scn", folderName);
-                return failure(folderName + " missing Main.scn");
+                return notLoaded(folderName + " missing Main.scn");
             }
         }
         if (parts.numberScene) {
             numberScene = openScene(*bundle, folderName, Layout::kNumbersScene);
             if (!numberScene) {
                 log.error("%{public}s missing Numbers.scn", folderName);
-                return failure(folderName + " missing Numbers.scn");
+                return notLoaded(folderName + " missing Numbers.scn");
             }
         }
         if (!bundle->path(folderName, {})) {
-            return failure("Missing theme folder " + folderName, true);
+            return notLoaded("Missing theme folder " + folderName, true);
         }
 
         auto decoded = readThemeInfo(*bundle, themeId);
         if (!decoded.info) {
             log.error("Failed to decode Theme.json: %{public}s", decoded.error);
-            return failure("Failed to decode Theme.json: " + decoded.error);
+            return notLoaded("Failed to decode Theme.json: " + decoded.error);
         }
         info = std::move(decoded.info);
 
@@ -148,8 +145,8 @@ ThemeLoadResult Themes::loadTheme(std::string_view themeId, ThemeParts parts) co
         Layout::colorsName(themeId) + "." + std::string(Layout::kJsonExtension);
     ThemeColorsResult colors = ThemeColors::read(bundle->resourcePath() / colorsFile);
     if (!colors.colors) {
-        ThemeLoadResult result = failure(colors.error.message, true);
-        result.colorsError = colors.error;
+        ThemeLoadResult result = notLoaded(colors.colors.error(), true);
+        result.colorsError = colors.error();
         return result;
     }
 
@@ -157,18 +154,17 @@ ThemeLoadResult Themes::loadTheme(std::string_view themeId, ThemeParts parts) co
     scenes.reserve(animationScenes.size());
     for (auto& [path, loaded] : animationScenes)
         scenes.push_back({path, std::move(loaded)});
-    ThemeLoadResult result;
-    result.theme = std::make_shared<const Theme>(
+    ThemePtr theme = std::make_shared<const Theme>(
         std::move(*info), std::move(mainScene), std::move(numberScene), std::move(scenes),
         AnimationConfig{std::move(events)}, std::move(*colors.colors));
-    return result;
+    return {std::move(theme), false, std::nullopt};
 }
 
 ThemePtr Themes::createThemeFromBundle(std::string_view themeId, ThemeParts parts) const {
     ThemeLoadResult result = loadTheme(themeId, parts);
     if (result.colorsError) ThemeColors::stop(*result.colorsError);
-    if (result.isPackagingFault) core::fatal(result.error);
-    return result.theme;
+    if (result.isPackagingFault) core::fatal(result.theme.error());
+    return result.theme ? *result.theme : nullptr;
 }
 
 std::vector<keystone::ThemeInfo> Themes::loadAllThemeInfos() const {

@@ -94,9 +94,9 @@ ViewController::ViewController(ThemeLoader themeLoader, std::shared_ptr<core::Ke
             ThemeLoadResult result = themes_.loadTheme(themeId, ThemeParts::all());
             if (result.isPackagingFault) {
                 applog::theme().error("Theme %{public}s is damaged: %{public}s",
-                                      std::string(themeId), result.error);
+                                      std::string(themeId), result.theme.error());
             }
-            return result.theme;
+            return result.theme ? *result.theme : nullptr;
         };
     }
 }

@@ -78,10 +78,10 @@ public:
             return std::nullopt;
         }
         if (!read) {
-            unreadable(relative, read.message);
+            unreadable(relative, read.message());
             return std::nullopt;
         }
-        return std::move(read.contents);
+        return std::move(*read.contents);
     }
     void unreadable(const fs::path& relative, const std::string& reason) {
         problems_.push_back("unreadable: " + relative.generic_string() + " (" + reason + ")");
@@ -229,10 +229,10 @@ void checkEvents(BundleCheck& check, const Theme& theme, const Animation& player
 void checkThemeContent(BundleCheck& check, const std::string& id, const Bytes& mainScene) {
     ThemeLoadResult loaded = Themes().loadTheme(id, ThemeParts::all());
     if (!loaded.theme) {
-        check.unreadable(id + " theme", loaded.error);
+        check.unreadable(id + " theme", loaded.theme.error());
         return;
     }
-    const Theme& theme = *loaded.theme;
+    const Theme& theme = **loaded.theme;
     const std::string folder = Layout::sceneFolderName(id);
     checkMainScene(check, theme, folder + "/" + std::string(Layout::kMainScene), mainScene);
 
@@ -309,8 +309,7 @@ void checkSounds(BundleCheck& check) {
             auto bytes = check.read(file);
             if (!bytes) continue;
             auto decoded = audio::decodeCaf(*bytes);
-            if (!decoded)
-                check.unreadable(file, std::string(audio::describeCafError(decoded.error)));
+            if (!decoded) check.unreadable(file, decoded.error());
         }
     }
 }

@@ -54,11 +54,11 @@ std::optional<ThemeStage> stageTheme(const std::string& themeId, const std::stri
                                      int minHeight, std::ostream& err) {
     ThemeLoadResult loaded = Themes().loadTheme(themeId, ThemeParts::all());
     if (!loaded.theme) {
-        err << "calc-cli: " << loaded.error << "\n";
+        err << "calc-cli: " << loaded.theme.error() << "\n";
         return std::nullopt;
     }
     ThemeStage stage;
-    stage.theme = loaded.theme;
+    stage.theme = *loaded.theme;
     stage.width = width;
     const scene::NodePtr& root = stage.theme->mainScene()->rootNode();
     auto cameras = root->childNodes([](const scene::Node& n) { return n.camera != nullptr; });

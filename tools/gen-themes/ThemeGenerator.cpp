@@ -27,12 +27,12 @@ using Bytes = std::vector<std::uint8_t>;
 // Reads the sources of one theme, remembering what was read and the first failure.
 class SourceReader {
 public:
-    SourceReader(const ThemeSources& sources, ThemeOutput& output)
-        : sources_(sources), output_(output) {}
+    SourceReader(const ThemeSources& sources, std::vector<fs::path>& inputs)
+        : sources_(sources), inputs_(inputs) {}
 
     std::optional<std::string> read(const std::string& id, const std::string& file) {
         fs::path path = sources_.themes / id / file;
-        output_.inputs.push_back(path);
+        inputs_.push_back(path);
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             fail(file, "cannot be read");
@@ -41,13 +41,15 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     void fail(const std::string& file, const std::string& what) {
-        if (output_.error.empty()) output_.error = file + ": " + what;
+        if (error_.empty()) error_ = file + ": " + what;
     }
-    bool failed() const { return !output_.error.empty(); }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
 
 private:
     const ThemeSources& sources_;
-    ThemeOutput& output_;
+    std::vector<fs::path>& inputs_;
+    std::string error_;
 };
 
 // The parts of a theme another theme may inherit.
@@ -103,13 +105,15 @@ std::map<std::string, Bytes> animationScenes(const ThemeRecipe& recipe, std::str
 scene::ScenePtr loadBack(const Bytes& bytes, const std::string& name, std::string& error) {
     scene::SceneLoadOptions options;
     auto result = scene::GltfLoader::loadBytes(bytes, options);
-    if (!result.scene) {
-        error = name + " does not load: " + result.error;
-    } else if (!result.warnings.empty()) {
-        error = name + " loads with a warning: " + result.warnings.front();
-        result.scene = nullptr;
+    if (!result) {
+        error = name + " does not load: " + result.error();
+        return nullptr;
     }
-    return result.scene;
+    if (!result->warnings.empty()) {
+        error = name + " loads with a warning: " + result->warnings.front();
+        return nullptr;
+    }
+    return result->scene;
 }
 
 Bytes bytesOf(const std::string& text) {
@@ -118,13 +122,12 @@ Bytes bytesOf(const std::string& text) {
 
 }  // namespace
 
-ThemeOutput generateTheme(const std::string& id, const ThemeSources& sources) {
+core::Result<ThemeOutput> generateTheme(const std::string& id, const ThemeSources& sources) {
     ThemeOutput output;
-    SourceReader reader(sources, output);
+    SourceReader reader(sources, output.inputs);
     auto failWith = [&](const std::string& file, const std::string& what) {
         reader.fail(file, what);
-        output.files.clear();
-        return output;
+        return core::failure(reader.error());
     };
 
     const std::string themeFile = id + "-theme.json", colorFile = id + "-colors.json",
@@ -141,7 +144,7 @@ ThemeOutput generateTheme(const std::string& id, const ThemeSources& sources) {
         return failWith(themeFile, problem);
     }
     auto colors = calc::ThemeColors::decode(*colorText);
-    if (!colors.colors) return failWith(colorFile, colors.error.message);
+    if (!colors.colors) return failWith(colorFile, colors.colors.error());
     if (auto problem = checkColorFile(*colorText); !problem.empty()) {
         return failWith(colorFile, problem);
     }
@@ -232,8 +235,8 @@ core::Result<void> writeTheme(const std::string& id, const ThemeSources& sources
                               const fs::path& bundle, const fs::path& depfile,
                               const std::string& depTarget) {
     auto output = generateTheme(id, sources);
-    if (output.files.empty()) return core::failure(id + ": " + output.error);
-    for (const auto& file : output.files) {
+    if (!output) return core::failure(id + ": " + output.error());
+    for (const auto& file : output->files) {
         if (!assetgen::writeFile(bundle / file.path, file.bytes)) {
             return core::failure("cannot write " + (bundle / file.path).string());
         }
@@ -243,14 +246,14 @@ core::Result<void> writeTheme(const std::string& id, const ThemeSources& sources
     for (const auto& entry : fs::directory_iterator(bundle / (id + ".scnassets"), ec)) {
         std::string name = entry.path().filename().string();
         bool isAnimation = name.rfind("Animation-", 0) == 0;
-        bool isCurrent = std::any_of(output.files.begin(), output.files.end(), [&](const auto& f) {
-            return f.path.filename() == entry.path().filename();
-        });
+        bool isCurrent = std::any_of(
+            output->files.begin(), output->files.end(),
+            [&](const auto& f) { return f.path.filename() == entry.path().filename(); });
         if (isAnimation && !isCurrent) fs::remove_all(entry.path(), ec);
     }
     if (!depfile.empty()) {
         std::string text = depTarget + ":";
-        std::vector<fs::path> inputs = output.inputs;
+        std::vector<fs::path> inputs = output->inputs;
         std::sort(inputs.begin(), inputs.end());
         inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
         for (const auto& input : inputs) {

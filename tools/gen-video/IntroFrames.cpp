@@ -45,8 +45,8 @@ std::unique_ptr<IntroFrames> IntroFrames::make(calc::ThemePtr theme, IntroSettin
     if (!frames->frame()) return fail("nothing to show on the theme's stage");
 
     auto context = render::OffscreenContext::create(settings.width, settings.height);
-    if (!context.context) return fail("cannot render: " + context.error);
-    frames->context_ = std::move(context.context);
+    if (!context) return fail("cannot render: " + context.error());
+    frames->context_ = std::move(*context);
     frames->renderer_ = std::make_unique<render::Renderer>();
     return frames;
 }
