@@ -18,16 +18,17 @@ using ScenesByPath = std::map<std::string, scene::ScenePtr, std::less<>>;
 // the animation player starts it.
 constexpr scene::SceneLoadOptions kSceneOptions{.playsAnimations = false};
 
-keystone::ThemeInfoDecoding readThemeInfo(const core::Bundle& bundle, std::string_view themeId) {
+core::Result<keystone::ThemeInfo> readThemeInfo(const core::Bundle& bundle,
+                                                std::string_view themeId) {
     std::string name = Layout::descriptionName(themeId);
     auto text = bundle.text(name, Layout::kJsonExtension);
-    if (!text) return {std::nullopt, "the file " + name + ".json cannot be read"};
-    keystone::ThemeInfoDecoding decoded = keystone::decodeThemeInfo(*text);
+    if (!text) return core::failure("the file " + name + ".json cannot be read");
+    auto decoded = keystone::decodeThemeInfo(*text);
     // The theme is known by the id it was asked for: that is the id stored and loaded again.
-    if (decoded.info && decoded.info->id != themeId) {
+    if (decoded && decoded->id != themeId) {
         applog::theme().error("%{public}s.json names the id %{public}s; using %{public}s", name,
-                              decoded.info->id, std::string(themeId));
-        decoded.info->id = std::string(themeId);
+                              decoded->id, std::string(themeId));
+        decoded->id = std::string(themeId);
     }
     return decoded;
 }
@@ -61,16 +62,13 @@ std::optional<AnimationConfig> loadAnimationFiles(const core::Bundle& bundle,
 
     std::string name = Layout::animationName(themeId);
     auto text = bundle.text(name, Layout::kJsonExtension);
-    AnimationConfigDecoding decoded;
-    if (text) {
-        decoded = decodeAnimationConfig(*text);
-    } else {
-        decoded.error = "the file " + name + ".json cannot be read";
+    auto decoded = text ? decodeAnimationConfig(*text)
+                        : core::failure("the file " + name + ".json cannot be read");
+    if (!decoded) {
+        log.error("JSON decode failed for Animation.json: %{public}s", decoded.error());
+        return std::nullopt;
     }
-    if (!decoded.config) {
-        log.error("JSON decode failed for Animation.json: %{public}s", decoded.error);
-    }
-    return std::move(decoded.config);
+    return std::move(*decoded);
 }
 
 // Each event from the theme's own file where it has it, else from its base theme; all from the
@@ -124,11 +122,11 @@ ThemeLoadResult Themes::loadTheme(std::string_view themeId, ThemeParts parts) co
         }
 
         auto decoded = readThemeInfo(*bundle, themeId);
-        if (!decoded.info) {
-            log.error("Failed to decode Theme.json: %{public}s", decoded.error);
-            return notLoaded("Failed to decode Theme.json: " + decoded.error);
+        if (!decoded) {
+            log.error("Failed to decode Theme.json: %{public}s", decoded.error());
+            return notLoaded("Failed to decode Theme.json: " + decoded.error());
         }
-        info = std::move(decoded.info);
+        info = std::move(*decoded);
 
         if (parts.animations) {
             std::optional<AnimationConfig> base;
@@ -172,11 +170,11 @@ std::vector<keystone::ThemeInfo> Themes::loadAllThemeInfos() const {
     std::vector<keystone::ThemeInfo> infos;
     for (const std::string& id : keystone::themeCatalogue()) {
         auto decoded = readThemeInfo(*bundle, id);
-        if (!decoded.info) {
-            applog::theme().error("Failed to decode Theme.json: %{public}s", decoded.error);
+        if (!decoded) {
+            applog::theme().error("Failed to decode Theme.json: %{public}s", decoded.error());
             continue;
         }
-        infos.push_back(std::move(*decoded.info));
+        infos.push_back(std::move(*decoded));
     }
     return infos;
 }

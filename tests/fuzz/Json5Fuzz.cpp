@@ -40,9 +40,9 @@ bool isPlainJson(const Json& value) {
 
 void readAsBundleFiles(std::string_view input) {
     auto info = keystone::decodeThemeInfo(input);
-    require(info.info.has_value() || !info.error.empty(), "description error", input);
+    require(info.ok() || !info.error().empty(), "description error", input);
     auto animation = calc::decodeAnimationConfig(input);
-    require(animation.config.has_value() || !animation.error.empty(), "animation error", input);
+    require(animation.ok() || !animation.error().empty(), "animation error", input);
     calc::ThemeColorsResult colors = calc::ThemeColors::decode(input);
     require(colors.colors.ok() || !colors.colors.error().empty(), "colour error", input);
     if (colors.colors) {

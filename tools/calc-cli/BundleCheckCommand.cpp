@@ -260,15 +260,15 @@ void checkThemeFiles(BundleCheck& check, const std::string& id) {
     const std::string description = Layout::descriptionName(id);
     if (auto text = bundle->text(description, Layout::kJsonExtension)) {
         auto decoded = keystone::decodeThemeInfo(*text);
-        if (decoded.info && decoded.info->id != id) {
-            check.unreadable(description + json, "its \"id\" is " + inQuotes(decoded.info->id) +
-                                                     ", not " + inQuotes(id));
+        if (decoded && decoded->id != id) {
+            check.unreadable(description + json,
+                             "its \"id\" is " + inQuotes(decoded->id) + ", not " + inQuotes(id));
         }
     }
     const std::string animation = Layout::animationName(id);
     if (auto text = bundle->text(animation, Layout::kJsonExtension)) {
         auto decoded = decodeAnimationConfig(*text);
-        if (!decoded.config) check.unreadable(animation + json, decoded.error);
+        if (!decoded) check.unreadable(animation + json, decoded.error());
     }
     const std::string colors = Layout::colorsName(id) + json;
     for (const std::string& problem : ThemeColors::read(check.root() / colors).problems)

@@ -65,10 +65,10 @@ AnimationSources readAnimationSources(SourceReader& reader, const std::string& i
     if (auto text = reader.read(id, animationFile)) {
         out.text = *text;
         auto decoded = calc::decodeAnimationConfig(*text);
-        if (decoded.config) {
-            out.config = std::move(decoded.config);
+        if (decoded) {
+            out.config = std::move(*decoded);
         } else {
-            reader.fail(animationFile, decoded.error);
+            reader.fail(animationFile, decoded.error());
         }
     }
     if (auto text = reader.read(id, "recipe.json5")) {
@@ -138,8 +138,8 @@ core::Result<ThemeOutput> generateTheme(const std::string& id, const ThemeSource
     if (reader.failed()) return failWith("", "");
 
     auto decodedInfo = keystone::decodeThemeInfo(*themeText);
-    if (!decodedInfo.info) return failWith(themeFile, decodedInfo.error);
-    const auto& info = *decodedInfo.info;
+    if (!decodedInfo) return failWith(themeFile, decodedInfo.error());
+    const auto& info = *decodedInfo;
     if (auto problem = checkThemeInfo(info, id); !problem.empty()) {
         return failWith(themeFile, problem);
     }
@@ -161,8 +161,8 @@ core::Result<ThemeOutput> generateTheme(const std::string& id, const ThemeSource
         auto baseInfoText = reader.read(baseId, baseId + "-theme.json");
         if (reader.failed()) return failWith("", "");
         auto baseInfo = keystone::decodeThemeInfo(*baseInfoText);
-        if (!baseInfo.info) return failWith(baseId + "-theme.json", baseInfo.error);
-        if (baseInfo.info->animationBaseThemeId) {
+        if (!baseInfo) return failWith(baseId + "-theme.json", baseInfo.error());
+        if (baseInfo->animationBaseThemeId) {
             // The app follows one step only, so the base's own base would be lost.
             return failWith(themeFile,
                             "the animation base theme \"" + baseId + "\" has a base theme itself");
@@ -174,8 +174,8 @@ core::Result<ThemeOutput> generateTheme(const std::string& id, const ThemeSource
     const ThemeRecipe& recipe = *own.recipe;
     auto characters = buildCharacters(recipe.characters, sources.fonts / recipe.characters.font);
     output.inputs.push_back(sources.fonts / recipe.characters.font);
-    if (characters.models.empty()) return failWith(id + "/recipe.json5", characters.error);
-    Bytes numbers = numbersScene(characters.models, recipe.characters);
+    if (!characters) return failWith(id + "/recipe.json5", characters.error());
+    Bytes numbers = numbersScene(*characters, recipe.characters);
     if (numbers.size() > kNumbersBudget) {
         return failWith(id + "/recipe.json5",
                         "Numbers.glb takes " + std::to_string(numbers.size()) +

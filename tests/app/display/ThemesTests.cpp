@@ -20,7 +20,7 @@ AnimationEvents eventsOfFile(const std::string& themeId) {
     std::ifstream file(std::string(CALC_THEME_FIXTURE_BUNDLE) + "/" + themeId + "-animation.json");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto decoded = decodeAnimationConfig(text);
-    return decoded.config ? decoded.config->animations : AnimationEvents{};
+    return decoded ? decoded->animations : AnimationEvents{};
 }
 
 std::size_t countIntervals(const core::LogCapture& capture, core::LogRecord::Kind kind) {

@@ -46,14 +46,14 @@ scene::ScenePtr loadScene(const fs::path& file) {
 
 keystone::ThemeInfo infoOf(const std::string& id) {
     auto decoded = keystone::decodeThemeInfo(readText(bundle() / (id + "-theme.json")));
-    EXPECT_TRUE(decoded.info) << id << ": " << decoded.error;
-    return decoded.info.value_or(keystone::ThemeInfo{});
+    EXPECT_TRUE(decoded.ok()) << id << ": " << decoded.error();
+    return decoded ? *decoded : keystone::ThemeInfo{};
 }
 
 calc::AnimationEvents eventsOf(const std::string& id) {
     auto decoded = calc::decodeAnimationConfig(readText(bundle() / (id + "-animation.json")));
-    EXPECT_TRUE(decoded.config) << id << ": " << decoded.error;
-    return decoded.config ? decoded.config->animations : calc::AnimationEvents{};
+    EXPECT_TRUE(decoded.ok()) << id << ": " << decoded.error();
+    return decoded ? decoded->animations : calc::AnimationEvents{};
 }
 
 // The animation scenes the app loads for a theme: its base's, then its own (an own scene
