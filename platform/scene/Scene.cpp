@@ -6,7 +6,7 @@
 namespace scene {
 
 ScenePtr Scene::make() {
-    return ScenePtr(new Scene());
+    return std::make_shared<Scene>(core::Passkey<Scene>{});
 }
 
 ScenePtr Scene::open(const std::filesystem::path& folder, std::string_view name,
