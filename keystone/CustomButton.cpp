@@ -13,12 +13,13 @@ namespace keystone {
 using ui::ControlEvent;
 
 std::shared_ptr<CustomButton> CustomButton::make(Options options) {
-    auto button = std::shared_ptr<CustomButton>(new CustomButton(std::move(options)));
+    auto button = std::make_shared<CustomButton>(core::Passkey<CustomButton>{}, std::move(options));
     button->connect();
     return button;
 }
 
-CustomButton::CustomButton(Options options) : options_(std::move(options)) {
+CustomButton::CustomButton(core::Passkey<CustomButton>, Options options)
+    : options_(std::move(options)) {
     for (const auto& image : options_.images) {
         auto view = std::make_shared<ui::ImageView>(image);
         view->setContentMode(ui::ContentMode::scaleAspectFit);

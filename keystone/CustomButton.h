@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/FeedbackGenerators.h"
+#include "platform/core/Passkey.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -43,6 +44,7 @@ public:
     static constexpr double kBadgeTop = 4;
 
     static std::shared_ptr<CustomButton> make(Options options);
+    CustomButton(core::Passkey<CustomButton>, Options options);
 
     // Factories.
     // A button of the height with a white border of width 1.
@@ -104,7 +106,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    explicit CustomButton(Options options);
     void connect();
     void touchDown();
     void touchUp(const ui::Touch* touch, bool inside);

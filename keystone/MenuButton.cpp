@@ -15,8 +15,9 @@ std::shared_ptr<const ui::Image> asTemplate(const std::shared_ptr<const ui::Imag
 std::shared_ptr<MenuButton> MenuButton::make(double fadeInAlpha, double fadeOutAlpha,
                                              std::shared_ptr<const ui::Image> mainImage,
                                              std::shared_ptr<const ui::Image> backgroundImage) {
-    auto button = std::shared_ptr<MenuButton>(new MenuButton(
-        std::move(mainImage), std::move(backgroundImage), fadeInAlpha, fadeOutAlpha));
+    auto button =
+        std::make_shared<MenuButton>(core::Passkey<MenuButton>{}, std::move(mainImage),
+                                     std::move(backgroundImage), fadeInAlpha, fadeOutAlpha);
     std::weak_ptr<MenuButton> weak = button;
     button->settingsButton_->onClick = [weak](CustomButton&) {
         auto self = weak.lock();
@@ -25,7 +26,7 @@ std::shared_ptr<MenuButton> MenuButton::make(double fadeInAlpha, double fadeOutA
     return button;
 }
 
-MenuButton::MenuButton(std::shared_ptr<const ui::Image> mainImage,
+MenuButton::MenuButton(core::Passkey<MenuButton>, std::shared_ptr<const ui::Image> mainImage,
                        std::shared_ptr<const ui::Image> backgroundImage, double fadeInAlpha,
                        double fadeOutAlpha)
     : fadeInAlpha_(fadeInAlpha), fadeOutAlpha_(fadeOutAlpha) {

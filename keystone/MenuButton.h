@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "keystone/CustomButton.h"
+#include "platform/core/Passkey.h"
 
 namespace keystone {
 
@@ -29,6 +30,9 @@ public:
         double fadeInAlpha, double fadeOutAlpha,
         std::shared_ptr<const ui::Image> mainImage = nullptr,
         std::shared_ptr<const ui::Image> backgroundImage = nullptr);
+    MenuButton(core::Passkey<MenuButton>, std::shared_ptr<const ui::Image> mainImage,
+               std::shared_ptr<const ui::Image> backgroundImage, double fadeInAlpha,
+               double fadeOutAlpha);
 
     std::function<void()> onClick;
 
@@ -51,10 +55,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    MenuButton(std::shared_ptr<const ui::Image> mainImage,
-               std::shared_ptr<const ui::Image> backgroundImage, double fadeInAlpha,
-               double fadeOutAlpha);
-
     std::shared_ptr<CustomButton> settingsButton_;
     std::optional<std::size_t> backgroundImageIndex_;
     std::size_t foregroundImageIndex_ = 0;

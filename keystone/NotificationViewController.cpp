@@ -21,12 +21,14 @@ std::shared_ptr<const ui::Image> noticePicture(const NotificationV2& notice) {
 
 std::shared_ptr<NotificationViewController> NotificationViewController::make(
     NotificationV2 notice) {
-    auto controller = std::make_shared<NotificationViewController>(std::move(notice));
+    auto controller = std::make_shared<NotificationViewController>(
+        core::Passkey<NotificationViewController>{}, std::move(notice));
     controller->setUpPage();
     return controller;
 }
 
-NotificationViewController::NotificationViewController(NotificationV2 notice)
+NotificationViewController::NotificationViewController(core::Passkey<NotificationViewController>,
+                                                       NotificationV2 notice)
     : notice_(std::move(notice)) {}
 
 ui::Color NotificationViewController::backgroundColor() const {

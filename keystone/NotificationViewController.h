@@ -12,6 +12,7 @@
 
 #include "keystone/CustomButton.h"
 #include "keystone/NotificationV2.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -32,6 +33,7 @@ public:
     static constexpr float kSecondaryTitleAlpha = 0.4f;
 
     static std::shared_ptr<NotificationViewController> make(NotificationV2 notice);
+    NotificationViewController(core::Passkey<NotificationViewController>, NotificationV2 notice);
 
     // The button was clicked: the link's id.
     std::function<void(const std::string& linkId)> onLinkTapped;
@@ -45,9 +47,6 @@ public:
     const std::shared_ptr<CustomButton>& button() const { return button_; }
     // The custom content view, or the image view showing the picture.
     const std::shared_ptr<ui::View>& pictureView() const { return pictureView_; }
-
-    // Use make().
-    explicit NotificationViewController(NotificationV2 notice);
 
 private:
     void setUpPage();

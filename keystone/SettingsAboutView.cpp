@@ -25,10 +25,11 @@ std::shared_ptr<ui::Label> line(const std::string& text, DSType::Style style,
 
 std::shared_ptr<SettingsAboutView> SettingsAboutView::make(
     const core::Bundle& bundle, const MakerConfiguration& configuration) {
-    return std::shared_ptr<SettingsAboutView>(new SettingsAboutView(bundle, configuration));
+    return std::make_shared<SettingsAboutView>(core::Passkey<SettingsAboutView>{}, bundle,
+                                               configuration);
 }
 
-SettingsAboutView::SettingsAboutView(const core::Bundle& bundle,
+SettingsAboutView::SettingsAboutView(core::Passkey<SettingsAboutView>, const core::Bundle& bundle,
                                      const MakerConfiguration& configuration) {
     logo_ = std::make_shared<ui::ImageView>(frameworkPicture(kLogoPictureName));
     logo_->setContentMode(ui::ContentMode::scaleAspectFit);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keystone/MakerConfiguration.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -27,6 +28,8 @@ public:
 
     static std::shared_ptr<SettingsAboutView> make(const core::Bundle& bundle,
                                                    const MakerConfiguration& configuration);
+    SettingsAboutView(core::Passkey<SettingsAboutView>, const core::Bundle& bundle,
+                      const MakerConfiguration& configuration);
 
     const std::shared_ptr<ui::ImageView>& logo() const { return logo_; }
     // Top to bottom: company, tagline, location, version (those that are there).
@@ -36,8 +39,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    SettingsAboutView(const core::Bundle& bundle, const MakerConfiguration& configuration);
-
     std::shared_ptr<ui::ImageView> logo_;
     std::vector<std::shared_ptr<ui::Label>> lines_;
     // The version sits a little apart from the maker's lines.

@@ -37,7 +37,8 @@ void SettingsAppsView::Entry::layoutSubviews() {
 
 std::shared_ptr<SettingsAppsView> SettingsAppsView::make(std::string sourceKey,
                                                          const MakerConfiguration& configuration) {
-    auto view = std::shared_ptr<SettingsAppsView>(new SettingsAppsView(std::move(sourceKey)));
+    auto view =
+        std::make_shared<SettingsAppsView>(core::Passkey<SettingsAppsView>{}, std::move(sourceKey));
     view->build(configuration);
     return view;
 }

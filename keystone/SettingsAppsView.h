@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "keystone/MakerConfiguration.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -44,6 +45,8 @@ public:
     // sourceKey is the configuration key of the app showing the block (left out of it).
     static std::shared_ptr<SettingsAppsView> make(std::string sourceKey,
                                                   const MakerConfiguration& configuration);
+    SettingsAppsView(core::Passkey<SettingsAppsView>, std::string sourceKey)
+        : sourceKey_(std::move(sourceKey)) {}
 
     const std::vector<std::shared_ptr<Entry>>& entries() const { return entries_; }
 
@@ -51,7 +54,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    explicit SettingsAppsView(std::string sourceKey) : sourceKey_(std::move(sourceKey)) {}
     void build(const MakerConfiguration& configuration);
 
     std::string sourceKey_;

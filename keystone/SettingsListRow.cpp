@@ -11,7 +11,8 @@
 namespace keystone {
 
 std::shared_ptr<SettingsListRow> SettingsListRow::make(Content content) {
-    auto row = std::shared_ptr<SettingsListRow>(new SettingsListRow(std::move(content)));
+    auto row =
+        std::make_shared<SettingsListRow>(core::Passkey<SettingsListRow>{}, std::move(content));
     std::weak_ptr<SettingsListRow> weak = row;
     row->addGestureRecognizer(
         std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
@@ -22,7 +23,8 @@ std::shared_ptr<SettingsListRow> SettingsListRow::make(Content content) {
     return row;
 }
 
-SettingsListRow::SettingsListRow(Content content) : content_(std::move(content)) {
+SettingsListRow::SettingsListRow(core::Passkey<SettingsListRow>, Content content)
+    : content_(std::move(content)) {
     accessibilityLabel = content_.title;
     setBackgroundColor(uiColor(DSColor::color(DSColor::Palette::gray90)));
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Passkey.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -36,6 +37,7 @@ public:
     static constexpr double kSeparatorHeight = 1;
 
     static std::shared_ptr<SettingsListRow> make(Content content);
+    SettingsListRow(core::Passkey<SettingsListRow>, Content content);
 
     std::function<void()> onTap;
 
@@ -51,8 +53,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    explicit SettingsListRow(Content content);
-
     Content content_;
     std::shared_ptr<ui::ImageView> icon_;
     std::shared_ptr<ui::Label> titleLabel_;

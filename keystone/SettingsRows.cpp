@@ -160,7 +160,8 @@ void SettingsRow::stateDidChange() {
 
 // --- SettingsToggleRow -------------------------------------------------------------------------
 
-SettingsToggleRow::SettingsToggleRow(std::shared_ptr<const ui::Image> icon,
+SettingsToggleRow::SettingsToggleRow(core::Passkey<SettingsToggleRow>,
+                                     std::shared_ptr<const ui::Image> icon,
                                      const std::string& title, bool isOn,
                                      const ui::Color& iconColor, double iconPadding,
                                      bool hasBottomLine)
@@ -185,8 +186,9 @@ std::shared_ptr<SettingsToggleRow> SettingsToggleRow::make(std::shared_ptr<const
                                                            const std::string& title, bool isOn,
                                                            const ui::Color& iconColor,
                                                            double iconPadding, bool hasBottomLine) {
-    auto row = std::shared_ptr<SettingsToggleRow>(
-        new SettingsToggleRow(std::move(icon), title, isOn, iconColor, iconPadding, hasBottomLine));
+    auto row =
+        std::make_shared<SettingsToggleRow>(core::Passkey<SettingsToggleRow>{}, std::move(icon),
+                                            title, isOn, iconColor, iconPadding, hasBottomLine);
     std::weak_ptr<SettingsToggleRow> weak = row;
     row->switch_->addAction(ui::ControlEvent::valueChanged, [weak](ui::Control&, const ui::Touch*) {
         auto self = weak.lock();

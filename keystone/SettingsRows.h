@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Passkey.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -103,6 +104,9 @@ public:
                                                    const std::string& title, bool isOn,
                                                    const ui::Color& iconColor, double iconPadding,
                                                    bool hasBottomLine);
+    SettingsToggleRow(core::Passkey<SettingsToggleRow>, std::shared_ptr<const ui::Image> icon,
+                      const std::string& title, bool isOn, const ui::Color& iconColor,
+                      double iconPadding, bool hasBottomLine);
 
     // The switch was turned by the user.
     std::function<void(bool isOn)> onChanged;
@@ -116,9 +120,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    SettingsToggleRow(std::shared_ptr<const ui::Image> icon, const std::string& title, bool isOn,
-                      const ui::Color& iconColor, double iconPadding, bool hasBottomLine);
-
     double iconPadding_;
     std::shared_ptr<ui::ImageView> icon_;
     std::shared_ptr<ui::Label> titleLabel_;

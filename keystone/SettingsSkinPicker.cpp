@@ -94,8 +94,8 @@ void SkinCardView::stateDidChange() {
 std::shared_ptr<SettingsSkinPicker> SettingsSkinPicker::make(
     const std::vector<ThemeInfo>& themes, std::string currentThemeId,
     std::function<void(const std::string&)> onSelected) {
-    auto picker = std::shared_ptr<SettingsSkinPicker>(
-        new SettingsSkinPicker(themes, std::move(currentThemeId)));
+    auto picker = std::make_shared<SettingsSkinPicker>(core::Passkey<SettingsSkinPicker>{}, themes,
+                                                       std::move(currentThemeId));
     picker->onSelected = std::move(onSelected);
     std::weak_ptr<SettingsSkinPicker> weak = picker;
     for (auto& card : picker->cards_) {
@@ -106,7 +106,8 @@ std::shared_ptr<SettingsSkinPicker> SettingsSkinPicker::make(
     return picker;
 }
 
-SettingsSkinPicker::SettingsSkinPicker(const std::vector<ThemeInfo>& themes,
+SettingsSkinPicker::SettingsSkinPicker(core::Passkey<SettingsSkinPicker>,
+                                       const std::vector<ThemeInfo>& themes,
                                        std::string currentThemeId)
     : skinInfos_(keystone::skinInfos(themes)),
       currentThemeId_(std::move(currentThemeId)),

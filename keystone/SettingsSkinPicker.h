@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "keystone/SkinInfo.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -60,6 +61,8 @@ public:
     static std::shared_ptr<SettingsSkinPicker> make(
         const std::vector<ThemeInfo>& themes, std::string currentThemeId,
         std::function<void(const std::string& themeId)> onSelected);
+    SettingsSkinPicker(core::Passkey<SettingsSkinPicker>, const std::vector<ThemeInfo>& themes,
+                       std::string currentThemeId);
 
     const std::vector<SkinInfo>& skinInfos() const { return skinInfos_; }
     const std::string& currentThemeId() const { return currentThemeId_; }
@@ -77,7 +80,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    SettingsSkinPicker(const std::vector<ThemeInfo>& themes, std::string currentThemeId);
     void choose(const std::string& themeId);
 
     std::vector<SkinInfo> skinInfos_;

@@ -45,13 +45,15 @@ BundleNames SettingsSupportView::bundleNames() {
 std::shared_ptr<SettingsSupportView> SettingsSupportView::make(
     AppInfo::AppStoreId sourceAppId, int sessionCount,
     std::optional<std::string> extraSupportBody) {
-    auto view = std::shared_ptr<SettingsSupportView>(
-        new SettingsSupportView(sourceAppId, sessionCount, std::move(extraSupportBody)));
+    auto view =
+        std::make_shared<SettingsSupportView>(core::Passkey<SettingsSupportView>{}, sourceAppId,
+                                              sessionCount, std::move(extraSupportBody));
     view->build();
     return view;
 }
 
-SettingsSupportView::SettingsSupportView(AppInfo::AppStoreId sourceAppId, int sessionCount,
+SettingsSupportView::SettingsSupportView(core::Passkey<SettingsSupportView>,
+                                         AppInfo::AppStoreId sourceAppId, int sessionCount,
                                          std::optional<std::string> extraSupportBody)
     : sourceAppId_(sourceAppId),
       sessionCount_(sessionCount),

@@ -14,6 +14,7 @@
 #include "keystone/BundleNames.h"
 #include "keystone/SettingsListRow.h"
 #include "keystone/SupportAlert.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/ActionSheetController.h"
 
 namespace keystone {
@@ -41,6 +42,8 @@ public:
     static std::shared_ptr<SettingsSupportView> make(AppInfo::AppStoreId sourceAppId,
                                                      int sessionCount,
                                                      std::optional<std::string> extraSupportBody);
+    SettingsSupportView(core::Passkey<SettingsSupportView>, AppInfo::AppStoreId sourceAppId,
+                        int sessionCount, std::optional<std::string> extraSupportBody);
 
     AppInfo::AppStoreId sourceAppId() const { return sourceAppId_; }
     int sessionCount() const { return sessionCount_; }
@@ -55,8 +58,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    SettingsSupportView(AppInfo::AppStoreId sourceAppId, int sessionCount,
-                        std::optional<std::string> extraSupportBody);
     void build();
     void tapped(Row row);
     void presentSupportAlert();

@@ -45,12 +45,13 @@ std::shared_ptr<ui::Label> monoLabel(const std::string& text, int lines) {
 }  // namespace
 
 std::shared_ptr<SkinDetailedView> SkinDetailedView::make(SkinInfo info, bool isWearing) {
-    auto view = std::shared_ptr<SkinDetailedView>(new SkinDetailedView(std::move(info), isWearing));
+    auto view = std::make_shared<SkinDetailedView>(core::Passkey<SkinDetailedView>{},
+                                                   std::move(info), isWearing);
     view->build();
     return view;
 }
 
-SkinDetailedView::SkinDetailedView(SkinInfo info, bool isWearing)
+SkinDetailedView::SkinDetailedView(core::Passkey<SkinDetailedView>, SkinInfo info, bool isWearing)
     : info_(std::move(info)), isWearing_(isWearing) {}
 
 void SkinDetailedView::build() {

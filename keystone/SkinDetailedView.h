@@ -10,6 +10,7 @@
 
 #include "keystone/CustomButton.h"
 #include "keystone/SkinInfo.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
@@ -27,6 +28,7 @@ public:
     static constexpr double kButtonMinWidth = 148;
 
     static std::shared_ptr<SkinDetailedView> make(SkinInfo info, bool isWearing);
+    SkinDetailedView(core::Passkey<SkinDetailedView>, SkinInfo info, bool isWearing);
 
     std::function<void(const SkinInfo&)> onWear;
 
@@ -40,7 +42,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    SkinDetailedView(SkinInfo info, bool isWearing);
     void build();
 
     SkinInfo info_;

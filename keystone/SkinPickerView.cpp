@@ -20,13 +20,13 @@ std::shared_ptr<SkinPickerView> SkinPickerView::make(const std::vector<ThemeInfo
                                                      std::optional<std::string> currentThemeId,
                                                      std::optional<std::string> initialThemeId,
                                                      bool showsCloseButton) {
-    auto view = std::shared_ptr<SkinPickerView>(
-        new SkinPickerView(themes, std::move(currentThemeId), showsCloseButton));
+    auto view = std::make_shared<SkinPickerView>(core::Passkey<SkinPickerView>{}, themes,
+                                                 std::move(currentThemeId), showsCloseButton);
     view->build(initialThemeId);
     return view;
 }
 
-SkinPickerView::SkinPickerView(const std::vector<ThemeInfo>& themes,
+SkinPickerView::SkinPickerView(core::Passkey<SkinPickerView>, const std::vector<ThemeInfo>& themes,
                                std::optional<std::string> currentThemeId, bool showsCloseButton)
     : skinInfos_(keystone::skinInfos(themes)),
       currentThemeId_(std::move(currentThemeId)),

@@ -15,6 +15,7 @@
 #include "keystone/SkinDetailedView.h"
 #include "keystone/SkinInfo.h"
 #include "keystone/SkinThumbsView.h"
+#include "platform/core/Passkey.h"
 
 namespace keystone {
 
@@ -29,6 +30,8 @@ public:
                                                 std::optional<std::string> currentThemeId,
                                                 std::optional<std::string> initialThemeId,
                                                 bool showsCloseButton);
+    SkinPickerView(core::Passkey<SkinPickerView>, const std::vector<ThemeInfo>& themes,
+                   std::optional<std::string> currentThemeId, bool showsCloseButton);
 
     std::function<void(const SkinInfo&)> onWear;
     std::function<void()> onClose;
@@ -47,8 +50,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    SkinPickerView(const std::vector<ThemeInfo>& themes, std::optional<std::string> currentThemeId,
-                   bool showsCloseButton);
     void build(const std::optional<std::string>& initialThemeId);
     void addCloseButton();
 

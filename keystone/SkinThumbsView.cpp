@@ -68,13 +68,13 @@ void SkinThumbView::prepareForReuse() {
 
 std::shared_ptr<SkinThumbsView> SkinThumbsView::make(std::vector<SkinInfo> skinInfos,
                                                      std::optional<std::string> initialThemeId) {
-    auto view = std::shared_ptr<SkinThumbsView>(
-        new SkinThumbsView(std::move(skinInfos), std::move(initialThemeId)));
+    auto view = std::make_shared<SkinThumbsView>(core::Passkey<SkinThumbsView>{},
+                                                 std::move(skinInfos), std::move(initialThemeId));
     view->wire();
     return view;
 }
 
-SkinThumbsView::SkinThumbsView(std::vector<SkinInfo> skinInfos,
+SkinThumbsView::SkinThumbsView(core::Passkey<SkinThumbsView>, std::vector<SkinInfo> skinInfos,
                                std::optional<std::string> initialThemeId)
     : skinInfos_(std::move(skinInfos)),
       initialThemeId_(std::move(initialThemeId)),

@@ -15,6 +15,7 @@
 #include "keystone/CustomButton.h"
 #include "keystone/LabelWithStretchBg.h"
 #include "keystone/SkinInfo.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 
@@ -50,6 +51,8 @@ public:
 
     static std::shared_ptr<SkinThumbsView> make(std::vector<SkinInfo> skinInfos,
                                                 std::optional<std::string> initialThemeId);
+    SkinThumbsView(core::Passkey<SkinThumbsView>, std::vector<SkinInfo> skinInfos,
+                   std::optional<std::string> initialThemeId);
 
     std::function<void(const SkinInfo&)> onSelected;
 
@@ -65,7 +68,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    SkinThumbsView(std::vector<SkinInfo> skinInfos, std::optional<std::string> initialThemeId);
     void wire();
     // The first cell shown brings the initial skin to the middle.
     void willDisplay();

@@ -118,16 +118,12 @@ std::vector<ThemeEdition> allThemeEditions() {
     return allCases<ThemeEdition>(kEditions);
 }
 
-ThemeInfoDecoding decodeThemeInfo(std::string_view json) {
-    ThemeInfoDecoding result;
+core::Result<ThemeInfo> decodeThemeInfo(std::string_view json) {
     auto opened = core::openJsonObject(json);
-    if (!opened) {
-        result.error = opened.error();
-        return result;
-    }
+    if (!opened) return core::failure(opened.error());
     const Json& document = *opened;
     ThemeInfo info;
-    std::string& error = result.error;
+    std::string error;
     bool ok =
         readString(document, "id", info.id, error) &&
         readString(document, "name", info.name, error) &&
@@ -141,8 +137,8 @@ ThemeInfoDecoding decodeThemeInfo(std::string_view json) {
         readOptionalString(document, "technique", info.technique, error) &&
         readPairSpacing(document, info.characterPairSpacing, error) &&
         readString(document, "firstAppVersion", info.firstAppVersion, error);
-    if (ok) result.info = std::move(info);
-    return result;
+    if (!ok) return core::failure(error);
+    return info;
 }
 
 std::string encodeThemeInfo(const ThemeInfo& info) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace keystone {
 
 enum class ThemeId {
@@ -66,15 +68,9 @@ struct ThemeInfo {
     friend bool operator==(const ThemeInfo&, const ThemeInfo&) = default;
 };
 
-struct ThemeInfoDecoding {
-    std::optional<ThemeInfo> info;
-    // Why decoding failed, for the log.
-    std::string error;
-};
-
-// A missing required key or a value of the wrong type fails the whole file; an optional key
-// may be missing or null; unknown keys are ignored.
-ThemeInfoDecoding decodeThemeInfo(std::string_view json);
+// A missing required key or a value of the wrong type fails the whole file, answering why for
+// the log; an optional key may be missing or null; unknown keys are ignored.
+core::Result<ThemeInfo> decodeThemeInfo(std::string_view json);
 // The same twelve keys, optional ones left out when absent.
 std::string encodeThemeInfo(const ThemeInfo& info);
 

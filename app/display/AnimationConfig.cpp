@@ -89,29 +89,24 @@ const std::optional<AnimationEvent>* AnimationEvents::find(std::string_view name
     return const_cast<AnimationEvents*>(this)->find(name);
 }
 
-AnimationConfigDecoding decodeAnimationConfig(std::string_view json) {
-    AnimationConfigDecoding result;
+core::Result<AnimationConfig> decodeAnimationConfig(std::string_view json) {
     auto opened = core::openJsonObject(json);
-    if (!opened) {
-        result.error = opened.error();
-        return result;
-    }
+    if (!opened) return core::failure(opened.error());
     const Json& document = *opened;
     auto animations = document.find("animations");
     if (animations == document.end() || !animations->is_object()) {
-        result.error = "missing \"animations\" object";
-        return result;
+        return core::failure("missing \"animations\" object");
     }
     AnimationConfig config;
     for (std::string_view name : kAnimationEventNames) {
         auto it = animations->find(std::string(name));
         if (it == animations->end() || it->is_null()) continue;
         AnimationEvent event;
-        if (!decodeEvent(*it, name, event, result.error)) return result;
+        std::string error;
+        if (!decodeEvent(*it, name, event, error)) return core::failure(error);
         *config.animations.find(name) = std::move(event);
     }
-    result.config = std::move(config);
-    return result;
+    return config;
 }
 
 }  // namespace calc

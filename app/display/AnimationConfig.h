@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace calc {
 
 struct AnimationAction {
@@ -64,13 +66,8 @@ struct AnimationConfig {
     friend bool operator==(const AnimationConfig&, const AnimationConfig&) = default;
 };
 
-struct AnimationConfigDecoding {
-    std::optional<AnimationConfig> config;
-    // Why decoding failed, for the log.
-    std::string error;
-};
-
-// A missing "animations" or "actions", or a value of the wrong type, fails the whole file.
-AnimationConfigDecoding decodeAnimationConfig(std::string_view json);
+// A missing "animations" or "actions", or a value of the wrong type, fails the whole file,
+// answering why for the log.
+core::Result<AnimationConfig> decodeAnimationConfig(std::string_view json);
 
 }  // namespace calc

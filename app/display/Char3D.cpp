@@ -2,14 +2,15 @@
 
 namespace calc {
 
-Char3D::Char3D(std::string value, int containerId)
+Char3D::Char3D(core::Passkey<Char3D>, std::string value, int containerId)
     : scene::Node(""),
       value_(std::move(value)),
       animationNode_(scene::Node::make()),
       containerId_(containerId) {}
 
 std::shared_ptr<Char3D> Char3D::make(std::string value, int containerId) {
-    std::shared_ptr<Char3D> character(new Char3D(std::move(value), containerId));
+    auto character =
+        std::make_shared<Char3D>(core::Passkey<Char3D>{}, std::move(value), containerId);
     character->addChildNode(character->animationNode_);
     return character;
 }

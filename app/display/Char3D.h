@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/display/CharacterModel.h"
+#include "platform/core/Passkey.h"
 #include "platform/scene/Node.h"
 
 namespace calc {
@@ -15,6 +16,7 @@ namespace calc {
 class Char3D : public scene::Node {
 public:
     static std::shared_ptr<Char3D> make(std::string value, int containerId);
+    Char3D(core::Passkey<Char3D>, std::string value, int containerId);
 
     const std::string& value() const { return value_; }
     const scene::NodePtr& animationNode() const { return animationNode_; }
@@ -27,8 +29,6 @@ public:
     float width() const;
 
 private:
-    Char3D(std::string value, int containerId);
-
     std::string value_;
     scene::NodePtr animationNode_;
     CharacterModelPtr node_;

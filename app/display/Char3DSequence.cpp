@@ -41,7 +41,7 @@ std::string operatorText(Operator op) {
 
 }  // namespace
 
-Char3DSequence::Char3DSequence(Char3DSequenceSetup setup)
+Char3DSequence::Char3DSequence(core::Passkey<Char3DSequence>, Char3DSequenceSetup setup)
     : scene::Node(""),
       exprNode_(std::move(setup.exprNode)),
       workingTotal_(std::move(setup.workingTotal)),
@@ -54,7 +54,7 @@ Char3DSequence::Char3DSequence(Char3DSequenceSetup setup)
       animationNode_(scene::Node::make()) {}
 
 std::shared_ptr<Char3DSequence> Char3DSequence::make(Char3DSequenceSetup setup) {
-    std::shared_ptr<Char3DSequence> row(new Char3DSequence(std::move(setup)));
+    auto row = std::make_shared<Char3DSequence>(core::Passkey<Char3DSequence>{}, std::move(setup));
     row->addChildNode(row->animationNode_);
     row->watchNode();
     row->render();

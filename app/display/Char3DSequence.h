@@ -20,6 +20,7 @@
 #include "app/display/Theme.h"
 #include "app/engine/Node.h"
 #include "keystone/ThemeInfo.h"
+#include "platform/core/Passkey.h"
 #include "platform/scene/Node.h"
 
 namespace calc {
@@ -51,6 +52,7 @@ public:
 
     // Adds the animation node, starts watching the node and renders once.
     static std::shared_ptr<Char3DSequence> make(Char3DSequenceSetup setup);
+    Char3DSequence(core::Passkey<Char3DSequence>, Char3DSequenceSetup setup);
 
     // Told after each render with the previous and new width and an offset (0).
     std::function<void(float previousWidth, float newWidth, float offset)> onLayoutChanged;
@@ -86,7 +88,6 @@ public:
     std::vector<CharacterModelPtr> characterModels() const;
 
 private:
-    explicit Char3DSequence(Char3DSequenceSetup setup);
     void watchNode();
     float kerning(const std::string& previous, const std::string& character) const;
     void sendOut(const Char3DPtr& character, Animation* animations) const;

@@ -4,7 +4,8 @@
 
 namespace calc {
 
-CharacterModel::CharacterModel(int groupId, std::string value, std::weak_ptr<const Theme> theme)
+CharacterModel::CharacterModel(core::Passkey<CharacterModel>, int groupId, std::string value,
+                               std::weak_ptr<const Theme> theme)
     : scene::Node("text-" + std::to_string(groupId) + "-" + value + "-root"),
       animationNode_(
           scene::Node::make("text-" + std::to_string(groupId) + "-" + value + "-animation")),
@@ -17,7 +18,8 @@ CharacterModel::CharacterModel(int groupId, std::string value, std::weak_ptr<con
 
 std::shared_ptr<CharacterModel> CharacterModel::make(int groupId, std::string value, ThemePtr theme,
                                                      bool useDefault) {
-    std::shared_ptr<CharacterModel> model(new CharacterModel(groupId, std::move(value), theme));
+    auto model = std::make_shared<CharacterModel>(core::Passkey<CharacterModel>{}, groupId,
+                                                  std::move(value), theme);
     model->addChildNode(model->animationNode_);
     model->animationNode_->addChildNode(model->defaultNode_);
     model->animationNode_->addChildNode(model->highlightedNode_);

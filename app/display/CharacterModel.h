@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/display/Theme.h"
+#include "platform/core/Passkey.h"
 #include "platform/scene/Node.h"
 
 namespace calc {
@@ -20,6 +21,8 @@ public:
     // when `useDefault` is set, else from the "-state1" model.
     static std::shared_ptr<CharacterModel> make(int groupId, std::string value, ThemePtr theme,
                                                 bool useDefault);
+    CharacterModel(core::Passkey<CharacterModel>, int groupId, std::string value,
+                   std::weak_ptr<const Theme> theme);
 
     // "text-<groupId>-<value>-animation"; parent of the three nodes below.
     const scene::NodePtr& animationNode() const { return animationNode_; }
@@ -36,8 +39,6 @@ public:
     int groupId() const { return groupId_; }
 
 private:
-    CharacterModel(int groupId, std::string value, std::weak_ptr<const Theme> theme);
-
     scene::NodePtr animationNode_;
     scene::NodePtr defaultNode_;
     scene::NodePtr highlightedNode_;

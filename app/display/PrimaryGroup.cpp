@@ -6,7 +6,7 @@
 
 namespace calc {
 
-PrimaryGroup::PrimaryGroup(Setup setup)
+PrimaryGroup::PrimaryGroup(core::Passkey<PrimaryGroup>, Setup setup)
     : scene::Node(""),
       readout_(setup.readout),
       containerId_(setup.containerId),
@@ -18,7 +18,7 @@ PrimaryGroup::PrimaryGroup(Setup setup)
       theme_(setup.theme) {}
 
 std::shared_ptr<PrimaryGroup> PrimaryGroup::make(Setup setup) {
-    return std::shared_ptr<PrimaryGroup>(new PrimaryGroup(std::move(setup)));
+    return std::make_shared<PrimaryGroup>(core::Passkey<PrimaryGroup>{}, std::move(setup));
 }
 
 void PrimaryGroup::showSequence(NodePtr node, bool useDefaultForZero, std::string workingTotal,

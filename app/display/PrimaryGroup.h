@@ -18,6 +18,7 @@
 #include "app/display/Readout.h"
 #include "app/display/Theme.h"
 #include "keystone/ThemeInfo.h"
+#include "platform/core/Passkey.h"
 #include "platform/scene/Node.h"
 
 namespace calc {
@@ -61,6 +62,7 @@ public:
     static constexpr const char* kDropKey = "transY";
 
     static std::shared_ptr<PrimaryGroup> make(Setup setup);
+    PrimaryGroup(core::Passkey<PrimaryGroup>, Setup setup);
 
     // Replaces the row by one showing `node` (or, without a node, the result `workingTotal`),
     // fitted at once, and starts the stored animation `inAnimation` on it. The old row goes
@@ -99,8 +101,6 @@ public:
     }
 
 private:
-    explicit PrimaryGroup(Setup setup);
-
     std::weak_ptr<Readout> readout_;
     Char3DSequencePtr charSequence_;
     int containerId_;

@@ -62,8 +62,8 @@ std::string_view PrimaryView::describe(Errors error) {
     return "unknown";
 }
 
-PrimaryView::PrimaryView(Calculator& calculator, float displayHeightPercentage,
-                         ReadoutFactory readoutFactory)
+PrimaryView::PrimaryView(core::Passkey<PrimaryView>, Calculator& calculator,
+                         float displayHeightPercentage, ReadoutFactory readoutFactory)
     : calculator_(calculator),
       readoutFactory_(std::move(readoutFactory)),
       displayHeightPercentage_(displayHeightPercentage) {}
@@ -73,8 +73,8 @@ PrimaryView::~PrimaryView() = default;
 std::shared_ptr<PrimaryView> PrimaryView::make(Calculator& calculator,
                                                float displayHeightPercentage,
                                                ReadoutFactory readoutFactory) {
-    std::shared_ptr<PrimaryView> view(
-        new PrimaryView(calculator, displayHeightPercentage, std::move(readoutFactory)));
+    auto view = std::make_shared<PrimaryView>(core::Passkey<PrimaryView>{}, calculator,
+                                              displayHeightPercentage, std::move(readoutFactory));
     view->installCalculatorCallbacks();
     return view;
 }

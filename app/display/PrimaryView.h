@@ -22,6 +22,7 @@
 #include "app/display/Readout.h"
 #include "app/display/Theme.h"
 #include "app/engine/Calculator.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SceneView.h"
@@ -48,6 +49,8 @@ public:
     // calculator must outlive the view.
     static std::shared_ptr<PrimaryView> make(Calculator& calculator, float displayHeightPercentage,
                                              ReadoutFactory readoutFactory);
+    PrimaryView(core::Passkey<PrimaryView>, Calculator& calculator, float displayHeightPercentage,
+                ReadoutFactory readoutFactory);
     ~PrimaryView() override;
 
     // The user tapped a character of the row; the user tapped a readout item (after the
@@ -110,8 +113,6 @@ public:
     void performAction(ui::EditAction action) override;
 
 private:
-    PrimaryView(Calculator& calculator, float displayHeightPercentage,
-                ReadoutFactory readoutFactory);
     void installCalculatorCallbacks();
 
     // Theme loading, after the scene and after the character models are prepared.

@@ -25,12 +25,12 @@ keystone::ColorTexts textsOf(const Json& object) {
     return texts;
 }
 
-ThemeColorsResult failure(std::string message, std::optional<std::string> cause = std::nullopt) {
-    return {std::nullopt, {std::move(message), std::move(cause)}, {}};
+ThemeColorsResult refused(std::string message, std::optional<std::string> cause = std::nullopt) {
+    return {core::failure(std::move(message)), std::move(cause), {}};
 }
 
 ThemeColorsResult parseFailure(std::string cause) {
-    return failure("Failed to parse colors.json with error: " + cause, cause);
+    return refused("Failed to parse colors.json with error: " + cause, cause);
 }
 
 }  // namespace
@@ -39,12 +39,12 @@ ThemeColorsResult ThemeColors::decode(std::string_view bytes) {
     core::Json5Result parsed = core::parseJson5(bytes);
     if (!parsed.ok()) return parseFailure(parsed.error->description());
     const Json& root = parsed.value;
-    if (!root.is_object()) return failure("Failed to parse colors.json");
+    if (!root.is_object()) return refused("Failed to parse colors.json");
     auto colors = root.find("colors");
-    if (colors == root.end() || !colors->is_object()) return failure("missing colors section");
+    if (colors == root.end() || !colors->is_object()) return refused("missing colors section");
     auto palette = colors->find("palette");
     if (palette == colors->end() || !isObjectOfStrings(*palette)) {
-        return failure("Invalid palette json");
+        return refused("Invalid palette json");
     }
 
     ThemeColors result;
@@ -64,10 +64,10 @@ ThemeColorsResult ThemeColors::decode(std::string_view bytes) {
 
     auto elements = colors->find("elements");
     if (elements == colors->end() || !elements->is_object()) {
-        return failure("Missing elements section");
+        return refused("Missing elements section");
     }
     for (const auto& [name, texts] : elements->items()) {
-        if (!isObjectOfStrings(texts)) return failure("Missing elements section");
+        if (!isObjectOfStrings(texts)) return refused("Missing elements section");
     }
     for (const auto& [name, texts] : elements->items()) {
         for (const char* variant : {"light", "dark", "noBackground"}) {
@@ -79,12 +79,12 @@ ThemeColorsResult ThemeColors::decode(std::string_view bytes) {
         result.elements_[name] =
             keystone::ColorUtils::parseDynamicColor(textsOf(texts), &result.palette_);
     }
-    return {std::move(result), {}, std::move(problems)};
+    return {std::move(result), std::nullopt, std::move(problems)};
 }
 
 ThemeColorsResult ThemeColors::read(const std::filesystem::path& file) {
     auto read = core::readTextFile(file);
-    if (!read) return parseFailure(read.message);
+    if (!read) return parseFailure(read.message());
     return decode(*read.contents);
 }
 
@@ -95,13 +95,13 @@ void ThemeColors::stop(const ThemeColorsError& error) {
 
 ThemeColors ThemeColors::fromBytes(std::string_view bytes) {
     ThemeColorsResult result = decode(bytes);
-    if (!result.colors) stop(result.error);
+    if (!result.colors) stop(result.error());
     return std::move(*result.colors);
 }
 
 ThemeColors ThemeColors::fromFile(const std::filesystem::path& file) {
     ThemeColorsResult result = read(file);
-    if (!result.colors) stop(result.error);
+    if (!result.colors) stop(result.error());
     return std::move(*result.colors);
 }
 

@@ -15,6 +15,7 @@
 
 #include "keystone/ColorUtils.h"
 #include "keystone/DynamicColor.h"
+#include "platform/core/Result.h"
 
 namespace calc {
 
@@ -78,13 +79,19 @@ private:
     Elements elements_;
 };
 
+// More than the colours or why not: a refused file may come with a cause to log before the
+// stop, and a file that was read may still hold colour texts that did not parse.
 struct ThemeColorsResult {
-    std::optional<ThemeColors> colors;
-    // Set when colors is absent.
-    ThemeColorsError error;
+    // The colours, or the program's stop message for a refused file.
+    core::Result<ThemeColors> colors;
+    // For a file that could not be read or parsed: the error, logged before the stop.
+    std::optional<std::string> cause;
     // Colour texts of a file that was read but could not be parsed as written, e.g.
     // "elements.add.light: \"inc\": unknown colour name" (logged in "theme").
     std::vector<std::string> problems;
+
+    // Only when the file was refused.
+    ThemeColorsError error() const { return {colors.error(), cause}; }
 };
 
 }  // namespace calc

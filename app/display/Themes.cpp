@@ -18,16 +18,17 @@ using ScenesByPath = std::map<std::string, scene::ScenePtr, std::less<>>;
 // the animation player starts it.
 constexpr scene::SceneLoadOptions kSceneOptions{.playsAnimations = false};
 
-keystone::ThemeInfoDecoding readThemeInfo(const core::Bundle& bundle, std::string_view themeId) {
+core::Result<keystone::ThemeInfo> readThemeInfo(const core::Bundle& bundle,
+                                                std::string_view themeId) {
     std::string name = Layout::descriptionName(themeId);
     auto text = bundle.text(name, Layout::kJsonExtension);
-    if (!text) return {std::nullopt, "the file " + name + ".json cannot be read"};
-    keystone::ThemeInfoDecoding decoded = keystone::decodeThemeInfo(*text);
+    if (!text) return core::failure("the file " + name + ".json cannot be read");
+    auto decoded = keystone::decodeThemeInfo(*text);
     // The theme is known by the id it was asked for: that is the id stored and loaded again.
-    if (decoded.info && decoded.info->id != themeId) {
+    if (decoded && decoded->id != themeId) {
         applog::theme().error("%{public}s.json names the id %{public}s; using %{public}s", name,
-                              decoded.info->id, std::string(themeId));
-        decoded.info->id = std::string(themeId);
+                              decoded->id, std::string(themeId));
+        decoded->id = std::string(themeId);
     }
     return decoded;
 }
@@ -61,16 +62,13 @@ std::optional<AnimationConfig> loadAnimationFiles(const core::Bundle& bundle,
 
     std::string name = Layout::animationName(themeId);
     auto text = bundle.text(name, Layout::kJsonExtension);
-    AnimationConfigDecoding decoded;
-    if (text) {
-        decoded = decodeAnimationConfig(*text);
-    } else {
-        decoded.error = "the file " + name + ".json cannot be read";
+    auto decoded = text ? decodeAnimationConfig(*text)
+                        : core::failure("the file " + name + ".json cannot be read");
+    if (!decoded) {
+        log.error("JSON decode failed for Animation.json: %{public}s", decoded.error());
+        return std::nullopt;
     }
-    if (!decoded.config) {
-        log.error("JSON decode failed for Animation.json: %{public}s", decoded.error);
-    }
-    return std::move(decoded.config);
+    return std::move(*decoded);
 }
 
 // Each event from the theme's own file where it has it, else from its base theme; all from the
@@ -87,11 +85,8 @@ AnimationEvents mergeEvents(const std::optional<AnimationConfig>& own,
     return merged;
 }
 
-ThemeLoadResult failure(std::string error, bool isPackagingFault = false) {
-    ThemeLoadResult result;
-    result.error = std::move(error);
-    result.isPackagingFault = isPackagingFault;
-    return result;
+ThemeLoadResult notLoaded(std::string error, bool isPackagingFault = false) {
+    return {core::failure(std::move(error)), isPackagingFault, std::nullopt};
 }
 
 }  // namespace
@@ -112,26 +107,26 @@ ThemeLoadResult Themes::loadTheme(std::string_view themeId, ThemeParts parts) co
             mainScene = openScene(*bundle, folderName, Layout::kMainScene);
             if (!mainScene) {
                 log.error("%{public}s missing Main.scn", folderName);
-                return failure(folderName + " missing Main.scn");
+                return notLoaded(folderName + " missing Main.scn");
             }
         }
         if (parts.numberScene) {
             numberScene = openScene(*bundle, folderName, Layout::kNumbersScene);
             if (!numberScene) {
                 log.error("%{public}s missing Numbers.scn", folderName);
-                return failure(folderName + " missing Numbers.scn");
+                return notLoaded(folderName + " missing Numbers.scn");
             }
         }
         if (!bundle->path(folderName, {})) {
-            return failure("Missing theme folder " + folderName, true);
+            return notLoaded("Missing theme folder " + folderName, true);
         }
 
         auto decoded = readThemeInfo(*bundle, themeId);
-        if (!decoded.info) {
-            log.error("Failed to decode Theme.json: %{public}s", decoded.error);
-            return failure("Failed to decode Theme.json: " + decoded.error);
+        if (!decoded) {
+            log.error("Failed to decode Theme.json: %{public}s", decoded.error());
+            return notLoaded("Failed to decode Theme.json: " + decoded.error());
         }
-        info = std::move(decoded.info);
+        info = std::move(*decoded);
 
         if (parts.animations) {
             std::optional<AnimationConfig> base;
@@ -148,8 +143,8 @@ ThemeLoadResult Themes::loadTheme(std::string_view themeId, ThemeParts parts) co
         Layout::colorsName(themeId) + "." + std::string(Layout::kJsonExtension);
     ThemeColorsResult colors = ThemeColors::read(bundle->resourcePath() / colorsFile);
     if (!colors.colors) {
-        ThemeLoadResult result = failure(colors.error.message, true);
-        result.colorsError = colors.error;
+        ThemeLoadResult result = notLoaded(colors.colors.error(), true);
+        result.colorsError = colors.error();
         return result;
     }
 
@@ -157,18 +152,17 @@ ThemeLoadResult Themes::loadTheme(std::string_view themeId, ThemeParts parts) co
     scenes.reserve(animationScenes.size());
     for (auto& [path, loaded] : animationScenes)
         scenes.push_back({path, std::move(loaded)});
-    ThemeLoadResult result;
-    result.theme = std::make_shared<const Theme>(
+    ThemePtr theme = std::make_shared<const Theme>(
         std::move(*info), std::move(mainScene), std::move(numberScene), std::move(scenes),
         AnimationConfig{std::move(events)}, std::move(*colors.colors));
-    return result;
+    return {std::move(theme), false, std::nullopt};
 }
 
 ThemePtr Themes::createThemeFromBundle(std::string_view themeId, ThemeParts parts) const {
     ThemeLoadResult result = loadTheme(themeId, parts);
     if (result.colorsError) ThemeColors::stop(*result.colorsError);
-    if (result.isPackagingFault) core::fatal(result.error);
-    return result.theme;
+    if (result.isPackagingFault) core::fatal(result.theme.error());
+    return result.theme ? *result.theme : nullptr;
 }
 
 std::vector<std::string> Themes::sceneFolders(std::string_view themeId) const {
@@ -184,11 +178,11 @@ std::vector<keystone::ThemeInfo> Themes::loadAllThemeInfos() const {
     std::vector<keystone::ThemeInfo> infos;
     for (const std::string& id : keystone::themeCatalogue()) {
         auto decoded = readThemeInfo(*bundle, id);
-        if (!decoded.info) {
-            applog::theme().error("Failed to decode Theme.json: %{public}s", decoded.error);
+        if (!decoded) {
+            applog::theme().error("Failed to decode Theme.json: %{public}s", decoded.error());
             continue;
         }
-        infos.push_back(std::move(*decoded.info));
+        infos.push_back(std::move(*decoded));
     }
     return infos;
 }

@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "app/display/Theme.h"
+#include "platform/core/Result.h"
 
 namespace calc {
 
+// More than the theme or why not: a caller stops or goes on depending on what failed.
 struct ThemeLoadResult {
-    // None when the theme could not be made.
-    ThemePtr theme;
-    // Why, as logged (e.g. "graphite.scnassets missing Main.scn").
-    std::string error;
+    // The theme, or why it could not be made, as logged (e.g. "graphite.scnassets missing
+    // Main.scn").
+    core::Result<ThemePtr> theme;
     // The package itself is broken (scene folder missing, colour file unreadable or malformed):
     // the app stops instead of going on without the theme.
     bool isPackagingFault = false;

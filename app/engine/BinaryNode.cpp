@@ -5,7 +5,7 @@
 namespace calc {
 
 BinaryNodePtr BinaryNode::make(Operator op) {
-    return BinaryNodePtr(new BinaryNode(op));
+    return std::make_shared<BinaryNode>(core::Passkey<BinaryNode>{}, op);
 }
 
 void BinaryNode::setFirstChild(const NodePtr& child) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/engine/Node.h"
+#include "platform/core/Passkey.h"
 
 namespace calc {
 
@@ -8,6 +9,7 @@ namespace calc {
 class BinaryNode final : public OpNode {
 public:
     static BinaryNodePtr make(Operator op);
+    BinaryNode(core::Passkey<BinaryNode>, Operator op) : OpNode(op) {}
 
     const NodePtr& left() const { return left_; }
     const NodePtr& right() const { return right_; }
@@ -23,8 +25,6 @@ public:
     void replaceChild(const NodePtr& oldChild, const NodePtr& newChild) override;
 
 private:
-    explicit BinaryNode(Operator op) : OpNode(op) {}
-
     NodePtr left_;
     NodePtr right_;
 };

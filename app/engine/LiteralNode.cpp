@@ -8,7 +8,7 @@
 namespace calc {
 
 LiteralNodePtr LiteralNode::make(std::string value) {
-    return LiteralNodePtr(new LiteralNode(std::move(value)));
+    return std::make_shared<LiteralNode>(core::Passkey<LiteralNode>{}, std::move(value));
 }
 
 void LiteralNode::setValue(std::string value) {

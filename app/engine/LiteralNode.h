@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/engine/Node.h"
+#include "platform/core/Passkey.h"
 
 namespace calc {
 
@@ -14,6 +15,7 @@ public:
     static constexpr int kMaxDigits = 15;
 
     static LiteralNodePtr make(std::string value = "0");
+    LiteralNode(core::Passkey<LiteralNode>, std::string value) : value_(std::move(value)) {}
 
     const std::string& value() const { return value_; }
     // Replaces the text, notifying only when it changes.
@@ -30,8 +32,6 @@ public:
     void replaceChild(const NodePtr&, const NodePtr&) override {}
 
 private:
-    explicit LiteralNode(std::string value) : value_(std::move(value)) {}
-
     std::string value_;
 };
 

@@ -8,7 +8,7 @@
 namespace calc {
 
 UnaryNodePtr UnaryNode::make(Operator op) {
-    return UnaryNodePtr(new UnaryNode(op));
+    return std::make_shared<UnaryNode>(core::Passkey<UnaryNode>{}, op);
 }
 
 void UnaryNode::setFirstChild(const NodePtr& child) {

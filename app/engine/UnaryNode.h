@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/engine/Node.h"
+#include "platform/core/Passkey.h"
 
 namespace calc {
 
@@ -8,6 +9,7 @@ namespace calc {
 class UnaryNode final : public OpNode {
 public:
     static UnaryNodePtr make(Operator op);
+    UnaryNode(core::Passkey<UnaryNode>, Operator op) : OpNode(op) {}
 
     const NodePtr& child() const { return child_; }
 
@@ -22,8 +24,6 @@ public:
     void replaceChild(const NodePtr& oldChild, const NodePtr& newChild) override;
 
 private:
-    explicit UnaryNode(Operator op) : OpNode(op) {}
-
     NodePtr child_;
 };
 

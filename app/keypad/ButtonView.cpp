@@ -7,13 +7,15 @@ using ui::ControlEvent;
 std::shared_ptr<ButtonView> ButtonView::make(std::shared_ptr<const ui::Image> image,
                                              std::optional<int> digit, std::optional<Operator> op,
                                              std::optional<KeypadAction> action) {
-    auto view = std::shared_ptr<ButtonView>(new ButtonView(std::move(image), digit, op, action));
+    auto view = std::make_shared<ButtonView>(core::Passkey<ButtonView>{}, std::move(image), digit,
+                                             op, action);
     view->connect();
     return view;
 }
 
-ButtonView::ButtonView(std::shared_ptr<const ui::Image> image, std::optional<int> digit,
-                       std::optional<Operator> op, std::optional<KeypadAction> action)
+ButtonView::ButtonView(core::Passkey<ButtonView>, std::shared_ptr<const ui::Image> image,
+                       std::optional<int> digit, std::optional<Operator> op,
+                       std::optional<KeypadAction> action)
     : digit_(digit), op_(op), action_(action) {
     btn_ = std::make_shared<ui::Button>();
     addSubview(btn_);

@@ -13,6 +13,7 @@
 #include "app/engine/Operator.h"
 #include "app/keypad/KeypadAction.h"
 #include "platform/core/FeedbackGenerators.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
@@ -29,6 +30,9 @@ public:
     static std::shared_ptr<ButtonView> make(std::shared_ptr<const ui::Image> image,
                                             std::optional<int> digit, std::optional<Operator> op,
                                             std::optional<KeypadAction> action);
+    ButtonView(core::Passkey<ButtonView>, std::shared_ptr<const ui::Image> image,
+               std::optional<int> digit, std::optional<Operator> op,
+               std::optional<KeypadAction> action);
 
     // Released inside.
     Handler onTap;
@@ -47,8 +51,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    ButtonView(std::shared_ptr<const ui::Image> image, std::optional<int> digit,
-               std::optional<Operator> op, std::optional<KeypadAction> action);
     void connect();
     void touchDown();
     void dragOutside();

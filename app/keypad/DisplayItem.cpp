@@ -32,13 +32,14 @@ std::string_view operatorElement(Operator op) {
 std::shared_ptr<DisplayItem> DisplayItem::make(NodePtr node,
                                                std::optional<std::string> workingTotal,
                                                ThemePtr theme, const NumberFormat& format) {
-    auto item = std::shared_ptr<DisplayItem>(
-        new DisplayItem(std::move(node), std::move(workingTotal), std::move(theme), format));
+    auto item = std::make_shared<DisplayItem>(core::Passkey<DisplayItem>{}, std::move(node),
+                                              std::move(workingTotal), std::move(theme), format);
     item->build();
     return item;
 }
 
-DisplayItem::DisplayItem(NodePtr node, std::optional<std::string> workingTotal, ThemePtr theme,
+DisplayItem::DisplayItem(core::Passkey<DisplayItem>, NodePtr node,
+                         std::optional<std::string> workingTotal, ThemePtr theme,
                          const NumberFormat& format)
     : node_(std::move(node)),
       workingTotal_(std::move(workingTotal)),

@@ -13,6 +13,7 @@
 #include "app/display/Theme.h"
 #include "app/engine/Format.h"
 #include "app/engine/Node.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -24,6 +25,8 @@ public:
     static std::shared_ptr<DisplayItem> make(NodePtr node, std::optional<std::string> workingTotal,
                                              ThemePtr theme,
                                              const NumberFormat& format = Format::shared());
+    DisplayItem(core::Passkey<DisplayItem>, NodePtr node, std::optional<std::string> workingTotal,
+                ThemePtr theme, const NumberFormat& format);
 
     const NodePtr& node() const { return node_; }
     // After the item refreshed itself for a change of its node.
@@ -60,8 +63,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    DisplayItem(NodePtr node, std::optional<std::string> workingTotal, ThemePtr theme,
-                const NumberFormat& format);
     void build();
     void tapped();
     bool isBinaryOperator() const;

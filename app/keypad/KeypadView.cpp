@@ -77,12 +77,12 @@ std::vector<KeypadView::Key> KeypadView::layout(std::string_view decimalSeparato
 }
 
 std::shared_ptr<KeypadView> KeypadView::make(ThemePtr theme, const NumberFormat& format) {
-    auto view = std::shared_ptr<KeypadView>(new KeypadView(std::move(theme)));
+    auto view = std::make_shared<KeypadView>(core::Passkey<KeypadView>{}, std::move(theme));
     view->build(format.display().decimalSeparator());
     return view;
 }
 
-KeypadView::KeypadView(ThemePtr theme) : theme_(std::move(theme)) {}
+KeypadView::KeypadView(core::Passkey<KeypadView>, ThemePtr theme) : theme_(std::move(theme)) {}
 
 void KeypadView::build(std::string_view decimalSeparator) {
     std::weak_ptr<KeypadView> weak = weakAs<KeypadView>();

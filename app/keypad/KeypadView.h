@@ -19,6 +19,7 @@
 #include "app/engine/Operator.h"
 #include "app/keypad/ButtonView.h"
 #include "app/keypad/KeypadAction.h"
+#include "platform/core/Passkey.h"
 
 namespace calc {
 
@@ -48,6 +49,7 @@ public:
     // The separator key follows format's display locale.
     static std::shared_ptr<KeypadView> make(ThemePtr theme,
                                             const NumberFormat& format = Format::shared());
+    KeypadView(core::Passkey<KeypadView>, ThemePtr theme);
 
     // The keypad's place in its container: centred, its bottom on a padding of 5 % of the
     // container's height, 45 % of that height tall, and 90 % of its width wide unless that is
@@ -72,7 +74,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    explicit KeypadView(ThemePtr theme);
     void build(std::string_view decimalSeparator);
     void buttonTapped(std::optional<int> digit, std::optional<Operator> op,
                       std::optional<Action> action);

@@ -9,12 +9,12 @@ namespace calc {
 
 std::shared_ptr<ReadoutView> ReadoutView::make(Calculator& calculator, bool showResult,
                                                ThemePtr theme, const NumberFormat& format) {
-    return std::shared_ptr<ReadoutView>(
-        new ReadoutView(calculator, showResult, std::move(theme), format));
+    return std::make_shared<ReadoutView>(core::Passkey<ReadoutView>{}, calculator, showResult,
+                                         std::move(theme), format);
 }
 
-ReadoutView::ReadoutView(Calculator& calculator, bool showResult, ThemePtr theme,
-                         const NumberFormat& format)
+ReadoutView::ReadoutView(core::Passkey<ReadoutView>, Calculator& calculator, bool showResult,
+                         ThemePtr theme, const NumberFormat& format)
     : calculator_(calculator),
       stack_(std::make_shared<ui::StackView>()),
       showResult_(showResult),

@@ -22,6 +22,7 @@
 #include "app/keypad/DisplayItem.h"
 #include "app/keypad/DisplayItemEquals.h"
 #include "app/keypad/TapCircleView.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/StackView.h"
 
 namespace calc {
@@ -42,6 +43,8 @@ public:
     static std::shared_ptr<ReadoutView> make(Calculator& calculator, bool showResult,
                                              ThemePtr theme,
                                              const NumberFormat& format = Format::shared());
+    ReadoutView(core::Passkey<ReadoutView>, Calculator& calculator, bool showResult, ThemePtr theme,
+                const NumberFormat& format);
 
     // onTap (from Readout): an item was tapped; the owner turns the node into an edit of the
     // calculator.
@@ -88,8 +91,6 @@ public:
     void subviewIntrinsicContentSizeDidChange(ui::View& subview) override;
 
 private:
-    ReadoutView(Calculator& calculator, bool showResult, ThemePtr theme,
-                const NumberFormat& format);
     void fadeIn(const std::shared_ptr<ui::View>& item);
     void connectItem(const std::shared_ptr<DisplayItem>& item);
 

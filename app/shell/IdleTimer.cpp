@@ -3,12 +3,12 @@
 namespace calc {
 
 std::shared_ptr<IdleTimer> IdleTimer::make(double interval) {
-    auto timer = std::make_shared<IdleTimer>(interval);
+    auto timer = std::make_shared<IdleTimer>(core::Passkey<IdleTimer>{}, interval);
     timer->reset();
     return timer;
 }
 
-IdleTimer::IdleTimer(double interval) : interval_(interval) {}
+IdleTimer::IdleTimer(core::Passkey<IdleTimer>, double interval) : interval_(interval) {}
 
 IdleTimer::~IdleTimer() {
     invalidate();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/Passkey.h"
 #include "platform/core/RunLoop.h"
 
 namespace calc {
@@ -18,6 +19,7 @@ public:
 
     // Armed at once.
     static std::shared_ptr<IdleTimer> make(double interval = kDefaultInterval);
+    IdleTimer(core::Passkey<IdleTimer>, double interval);
     ~IdleTimer();
 
     std::function<void()> onIdle;
@@ -31,9 +33,6 @@ public:
 
     double interval() const { return interval_; }
     const core::TimerPtr& idleTimer() const { return idleTimer_; }
-
-    // Use make().
-    explicit IdleTimer(double interval);
 
 private:
     void fire();

@@ -110,13 +110,14 @@ bool isPhone() {
 
 std::shared_ptr<LaunchSequenceView> LaunchSequenceView::make(
     std::weak_ptr<ui::ViewController> viewController, std::shared_ptr<Sounds> sounds, Mode mode) {
-    auto view =
-        std::make_shared<LaunchSequenceView>(std::move(viewController), std::move(sounds), mode);
+    auto view = std::make_shared<LaunchSequenceView>(
+        core::Passkey<LaunchSequenceView>{}, std::move(viewController), std::move(sounds), mode);
     view->build();
     return view;
 }
 
-LaunchSequenceView::LaunchSequenceView(std::weak_ptr<ui::ViewController> viewController,
+LaunchSequenceView::LaunchSequenceView(core::Passkey<LaunchSequenceView>,
+                                       std::weak_ptr<ui::ViewController> viewController,
                                        std::shared_ptr<Sounds> sounds, Mode mode)
     : mode_(mode), viewController_(std::move(viewController)), sounds_(std::move(sounds)) {}
 

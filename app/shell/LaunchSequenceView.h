@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/FeedbackGenerators.h"
+#include "platform/core/Passkey.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -56,6 +57,9 @@ public:
     static std::shared_ptr<LaunchSequenceView> make(
         std::weak_ptr<ui::ViewController> viewController, std::shared_ptr<Sounds> sounds,
         Mode mode = Mode::firstRun);
+    LaunchSequenceView(core::Passkey<LaunchSequenceView>,
+                       std::weak_ptr<ui::ViewController> viewController,
+                       std::shared_ptr<Sounds> sounds, Mode mode);
     ~LaunchSequenceView() override;
 
     // The intro text has appeared; the calculator may start to show.
@@ -89,10 +93,6 @@ public:
     const std::shared_ptr<Sounds>& sounds() const { return sounds_; }
 
     void layoutSubviews() override;
-
-    // Use make().
-    LaunchSequenceView(std::weak_ptr<ui::ViewController> viewController,
-                       std::shared_ptr<Sounds> sounds, Mode mode);
 
 private:
     void build();

@@ -11,13 +11,14 @@ namespace calc {
 
 std::shared_ptr<SettingsContentView> SettingsContentView::make(
     Values values, std::shared_ptr<SettingsLayout> layout) {
-    auto view = std::shared_ptr<SettingsContentView>(
-        new SettingsContentView(std::move(values), std::move(layout)));
+    auto view = std::make_shared<SettingsContentView>(core::Passkey<SettingsContentView>{},
+                                                      std::move(values), std::move(layout));
     view->build();
     return view;
 }
 
-SettingsContentView::SettingsContentView(Values values, std::shared_ptr<SettingsLayout> layout)
+SettingsContentView::SettingsContentView(core::Passkey<SettingsContentView>, Values values,
+                                         std::shared_ptr<SettingsLayout> layout)
     : values_(std::move(values)),
       playSoundAndMusic_(values_.playSoundAndMusic),
       layout_(std::move(layout)),

@@ -18,6 +18,7 @@
 #include "keystone/SettingsSkinPicker.h"
 #include "keystone/SettingsSupportView.h"
 #include "keystone/ThemeInfo.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/ScrollView.h"
 
 namespace calc {
@@ -44,6 +45,8 @@ public:
 
     static std::shared_ptr<SettingsContentView> make(Values values,
                                                      std::shared_ptr<SettingsLayout> layout);
+    SettingsContentView(core::Passkey<SettingsContentView>, Values values,
+                        std::shared_ptr<SettingsLayout> layout);
 
     // A skin other than the worn one was chosen.
     std::function<void(const std::string& themeId)> onThemeSelected;
@@ -66,7 +69,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    SettingsContentView(Values values, std::shared_ptr<SettingsLayout> layout);
     void build();
 
     Values values_;

@@ -3,7 +3,7 @@
 namespace calc {
 
 std::shared_ptr<SettingsView> SettingsView::make(SettingsContentView::Values values) {
-    auto view = std::shared_ptr<SettingsView>(new SettingsView());
+    auto view = std::make_shared<SettingsView>(core::Passkey<SettingsView>{});
     view->content_ = SettingsContentView::make(std::move(values), view->layout_);
     std::weak_ptr<SettingsView> weak = view;
     view->content_->onThemeSelected = [weak](const std::string& id) {

@@ -10,12 +10,14 @@
 
 #include "app/shell/SettingsContentView.h"
 #include "app/shell/SettingsLayout.h"
+#include "platform/core/Passkey.h"
 
 namespace calc {
 
 class SettingsView : public ui::View {
 public:
     static std::shared_ptr<SettingsView> make(SettingsContentView::Values values);
+    explicit SettingsView(core::Passkey<SettingsView>) {}
 
     std::function<void(bool isOn)> onPlaySoundAndMusicChanged;
     std::function<void(const std::string& themeId)> onThemeSelected;
@@ -27,8 +29,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    SettingsView() = default;
-
     std::shared_ptr<SettingsLayout> layout_ = std::make_shared<SettingsLayout>();
     std::shared_ptr<SettingsContentView> content_;
 };

@@ -9,7 +9,8 @@ namespace calc {
 
 std::shared_ptr<SettingsViewController> SettingsViewController::make(
     SettingsContentView::Values values) {
-    auto controller = std::shared_ptr<SettingsViewController>(new SettingsViewController());
+    auto controller =
+        std::make_shared<SettingsViewController>(core::Passkey<SettingsViewController>{});
     controller->view()->setBackgroundColor(ui::Color::black());
     controller->setUpPage(std::move(values));
     return controller;

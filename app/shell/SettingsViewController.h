@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/shell/SettingsView.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/NavigationController.h"
 
 namespace calc {
@@ -18,6 +19,7 @@ namespace calc {
 class SettingsViewController : public ui::NavigationController {
 public:
     static std::shared_ptr<SettingsViewController> make(SettingsContentView::Values values);
+    explicit SettingsViewController(core::Passkey<SettingsViewController>) {}
 
     // After the sheet has closed.
     std::function<void(const std::string& themeId)> onThemeSelected;
@@ -31,7 +33,6 @@ public:
     void viewDidLayoutSubviews() override;
 
 private:
-    SettingsViewController() = default;
     void setUpPage(SettingsContentView::Values values);
 
     std::shared_ptr<SettingsView> settingsView_;

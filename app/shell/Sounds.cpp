@@ -28,10 +28,10 @@ std::shared_ptr<Sounds> Sounds::make() {
 }
 
 std::shared_ptr<Sounds> Sounds::make(std::uint64_t seed) {
-    return std::shared_ptr<Sounds>(new Sounds(seed));
+    return std::make_shared<Sounds>(core::Passkey<Sounds>{}, seed);
 }
 
-Sounds::Sounds(std::uint64_t seed)
+Sounds::Sounds(core::Passkey<Sounds>, std::uint64_t seed)
     : equalsDownGroup(group("equalsDown", "calculator-key-down-", 1, 2, 0.2f)),
       opDownGroup(group("opDown", "calculator-key-down-", 1, 2, 0.2f)),
       numberDownGroup(group("numberDown", "calculator-key-down-", 1, 5, 0.2f)),

@@ -17,6 +17,7 @@
 #include "app/engine/Operator.h"
 #include "app/keypad/KeypadAction.h"
 #include "app/shell/PlayerGroup.h"
+#include "platform/core/Passkey.h"
 #include "platform/scene/Node.h"
 
 namespace calc {
@@ -27,6 +28,7 @@ public:
     // from seed so that a run can be repeated.
     static std::shared_ptr<Sounds> make();
     static std::shared_ptr<Sounds> make(std::uint64_t seed);
+    Sounds(core::Passkey<Sounds>, std::uint64_t seed);
 
     const PlayerGroupPtr equalsDownGroup;
     const PlayerGroupPtr opDownGroup;
@@ -83,7 +85,6 @@ public:
               const std::optional<std::string>& context = std::nullopt);
 
 private:
-    explicit Sounds(std::uint64_t seed);
     void loadAll();
 
     std::mt19937_64 random_;

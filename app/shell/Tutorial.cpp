@@ -10,10 +10,10 @@
 namespace calc {
 
 std::shared_ptr<Tutorial> Tutorial::make(TutorialState state) {
-    return std::make_shared<Tutorial>(state);
+    return std::make_shared<Tutorial>(core::Passkey<Tutorial>{}, state);
 }
 
-Tutorial::Tutorial(TutorialState state) : state_(state) {}
+Tutorial::Tutorial(core::Passkey<Tutorial>, TutorialState state) : state_(state) {}
 
 Tutorial::~Tutorial() {
     if (pendingLesson_) pendingLesson_->cancel();

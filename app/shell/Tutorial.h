@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/shell/TutorialState.h"
+#include "platform/core/Passkey.h"
 #include "platform/core/RunLoop.h"
 
 namespace calc {
@@ -34,6 +35,7 @@ public:
     static constexpr const char* kMessageKey = "tap_to_fix";
 
     static std::shared_ptr<Tutorial> make(TutorialState state);
+    Tutorial(core::Passkey<Tutorial>, TutorialState state);
 
     // Called with the new progress whenever it changes (the owner stores and saves it).
     std::function<void(TutorialState)> onStateChanged;
@@ -50,8 +52,6 @@ public:
     // Seconds since 1 January 2001 (core::Date); 0, the reference date itself, before any lesson.
     double lastLessonEndTime() const { return lastLessonEndTime_; }
 
-    // Use make().
-    explicit Tutorial(TutorialState state);
     ~Tutorial();
     Tutorial(const Tutorial&) = delete;
     Tutorial& operator=(const Tutorial&) = delete;

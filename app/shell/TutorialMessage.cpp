@@ -7,10 +7,10 @@
 namespace calc {
 
 std::shared_ptr<TutorialMessage> TutorialMessage::make(std::string message) {
-    return std::make_shared<TutorialMessage>(std::move(message));
+    return std::make_shared<TutorialMessage>(core::Passkey<TutorialMessage>{}, std::move(message));
 }
 
-TutorialMessage::TutorialMessage(std::string message)
+TutorialMessage::TutorialMessage(core::Passkey<TutorialMessage>, std::string message)
     : message_(std::move(message)), label_(std::make_shared<ui::Label>()) {
     setUserInteractionEnabled(false);
     ui::TextAttributes attributes;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Passkey.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -21,15 +22,13 @@ public:
 
     // The message is the already translated text.
     static std::shared_ptr<TutorialMessage> make(std::string message);
+    TutorialMessage(core::Passkey<TutorialMessage>, std::string message);
 
     const std::string& message() const { return message_; }
     const std::shared_ptr<ui::Label>& label() const { return label_; }
 
     View* hitTest(ui::Point point) override;
     void layoutSubviews() override;
-
-    // Use make().
-    explicit TutorialMessage(std::string message);
 
 private:
     std::string message_;

@@ -80,10 +80,12 @@ core::Task startUpTask(std::weak_ptr<ViewController> weak,
 
 std::shared_ptr<ViewController> ViewController::make(ThemeLoader themeLoader,
                                                      std::shared_ptr<core::KeyValueStore> store) {
-    return std::make_shared<ViewController>(std::move(themeLoader), std::move(store));
+    return std::make_shared<ViewController>(core::Passkey<ViewController>{}, std::move(themeLoader),
+                                            std::move(store));
 }
 
-ViewController::ViewController(ThemeLoader themeLoader, std::shared_ptr<core::KeyValueStore> store)
+ViewController::ViewController(core::Passkey<ViewController>, ThemeLoader themeLoader,
+                               std::shared_ptr<core::KeyValueStore> store)
     : themeLoader_(std::move(themeLoader)),
       store_(std::move(store)),
       launchView_(std::make_shared<keystone::LaunchView>()),
@@ -95,9 +97,9 @@ ViewController::ViewController(ThemeLoader themeLoader, std::shared_ptr<core::Ke
             ThemeLoadResult result = themes_.loadTheme(themeId, ThemeParts::all());
             if (result.isPackagingFault) {
                 applog::theme().error("Theme %{public}s is damaged: %{public}s",
-                                      std::string(themeId), result.error);
+                                      std::string(themeId), result.theme.error());
             }
-            return result.theme;
+            return result.theme ? *result.theme : nullptr;
         };
     }
 }

@@ -32,6 +32,7 @@
 #include "keystone/LaunchView.h"
 #include "keystone/MenuButton.h"
 #include "platform/core/FeedbackGenerators.h"
+#include "platform/core/Passkey.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
@@ -62,6 +63,8 @@ public:
     // store: where the app record lives (the standard store when null).
     static std::shared_ptr<ViewController> make(
         ThemeLoader themeLoader = {}, std::shared_ptr<core::KeyValueStore> store = nullptr);
+    ViewController(core::Passkey<ViewController>, ThemeLoader themeLoader,
+                   std::shared_ptr<core::KeyValueStore> store);
     ~ViewController() override;
 
     // The alternate app icon for a theme: none (the primary icon) for graphite, else the id
@@ -158,9 +161,6 @@ public:
                           std::function<void(const std::string& linkId)> action) override;
     std::shared_ptr<ui::ViewController> hostViewController() override;
     std::weak_ptr<System> weakSystem() override;
-
-    // Use make().
-    ViewController(ThemeLoader themeLoader, std::shared_ptr<core::KeyValueStore> store);
 
 private:
     // Start-up, second half: once the sounds are loaded and the worn theme's files are in.

@@ -22,10 +22,10 @@ std::shared_ptr<AudioSource> AudioSource::fromData(std::span<const std::uint8_t>
                                                    std::string* error) {
     auto decoded = decodeCaf(caf);
     if (!decoded) {
-        if (error) *error = std::string(describeCafError(decoded.error));
+        if (error) *error = decoded.error();
         return nullptr;
     }
-    auto source = fromAudio(std::move(*decoded.audio));
+    auto source = fromAudio(std::move(*decoded));
     if (!source && error) *error = "the audio holds no frames";
     return source;
 }

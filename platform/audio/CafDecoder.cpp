@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/audio/CafFormat.h"
 #include "platform/core/Compat.h"
@@ -90,24 +92,24 @@ PcmAudio convert(const Description& d, std::span<const std::uint8_t> data) {
     return audio;
 }
 
-CafDecodeResult failure(CafError error) {
-    return {std::nullopt, error};
+core::Result<PcmAudio> refused(CafError error) {
+    return core::failure(std::string(describeCafError(error)));
 }
 
 }  // namespace
 
-CafDecodeResult decodeCaf(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < caf::kFileHeaderSize) return failure(CafError::truncatedHeader);
-    if (readBigEndian(bytes, 0, 4) != caf::kFileType) return failure(CafError::notCaf);
+core::Result<PcmAudio> decodeCaf(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < caf::kFileHeaderSize) return refused(CafError::truncatedHeader);
+    if (readBigEndian(bytes, 0, 4) != caf::kFileType) return refused(CafError::notCaf);
     if (readBigEndian(bytes, 4, 2) != caf::kFileVersion) {
-        return failure(CafError::unsupportedVersion);
+        return refused(CafError::unsupportedVersion);
     }
 
     std::optional<Description> description;
     std::optional<std::span<const std::uint8_t>> data;
     std::size_t pos = caf::kFileHeaderSize;
     while (pos < bytes.size()) {
-        if (bytes.size() - pos < caf::kChunkHeaderSize) return failure(CafError::truncatedChunk);
+        if (bytes.size() - pos < caf::kChunkHeaderSize) return refused(CafError::truncatedChunk);
         const auto type = std::uint32_t(readBigEndian(bytes, pos, 4));
         const auto declared = static_cast<std::int64_t>(readBigEndian(bytes, pos + 4, 8));
         pos += caf::kChunkHeaderSize;
@@ -117,9 +119,9 @@ CafDecodeResult decodeCaf(std::span<const std::uint8_t> bytes) {
         if (declared == -1 && type == caf::kDataChunk) {
             size = remaining;  // a data chunk still being written runs to the end of the file
         } else if (declared < 0) {
-            return failure(CafError::badChunkSize);
+            return refused(CafError::badChunkSize);
         } else if (static_cast<std::uint64_t>(declared) > remaining) {
-            return failure(CafError::truncatedChunk);
+            return refused(CafError::truncatedChunk);
         } else {
             size = static_cast<std::size_t>(declared);
         }
@@ -127,23 +129,23 @@ CafDecodeResult decodeCaf(std::span<const std::uint8_t> bytes) {
         pos += size;
 
         if (!description && type != caf::kDescriptionChunk) {
-            return failure(CafError::missingDescription);
+            return refused(CafError::missingDescription);
         }
         if (type == caf::kDescriptionChunk) {
             if (description || size != caf::kDescriptionSize) {
-                return failure(CafError::badDescription);
+                return refused(CafError::badDescription);
             }
             description = readDescription(body);
         } else if (type == caf::kDataChunk) {
-            if (data) return failure(CafError::duplicateData);
-            if (size < caf::kEditCountSize) return failure(CafError::badChunkSize);
+            if (data) return refused(CafError::duplicateData);
+            if (size < caf::kEditCountSize) return refused(CafError::badChunkSize);
             data = body.subspan(caf::kEditCountSize);
         }
     }
-    if (!description) return failure(CafError::missingDescription);
-    if (!data) return failure(CafError::missingData);
-    if (auto error = validate(*description); error != CafError::none) return failure(error);
-    return {convert(*description, *data), CafError::none};
+    if (!description) return refused(CafError::missingDescription);
+    if (!data) return refused(CafError::missingData);
+    if (auto error = validate(*description); error != CafError::none) return refused(error);
+    return convert(*description, *data);
 }
 
 std::string_view describeCafError(CafError error) {

@@ -5,11 +5,11 @@
 // what it supports; it never reads past the input. Opening files and playing is left to others.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
 #include "platform/audio/PcmAudio.h"
+#include "platform/core/Result.h"
 
 namespace audio {
 
@@ -30,17 +30,10 @@ enum class CafError {
     badSampleRate,            // not a finite rate in (0, 1 MHz]
 };
 
-struct CafDecodeResult {
-    std::optional<PcmAudio> audio;
-    CafError error = CafError::none;
-
-    explicit operator bool() const { return audio.has_value(); }
-};
-
 // Accepts integer samples of 8, 16, 24 or 32 bits (signed) and float samples of 32 or 64 bits,
 // big or little endian, mono or stereo; everything is converted to 16-bit. A trailing partial
-// frame in the data is dropped.
-CafDecodeResult decodeCaf(std::span<const std::uint8_t> bytes);
+// frame in the data is dropped. A refused file's error is describeCafError()'s text.
+core::Result<PcmAudio> decodeCaf(std::span<const std::uint8_t> bytes);
 
 std::string_view describeCafError(CafError error);
 

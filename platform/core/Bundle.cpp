@@ -28,7 +28,7 @@ nlohmann::json loadInfo(const std::filesystem::path& root) {
     if (!std::filesystem::exists(file, ec)) return nlohmann::json::object();
     auto read = readTextFile(file, {.maxBytes = kMaxDocumentBytes});
     if (!read) {
-        defaultLog().error("Cannot read bundle information %{public}s", read.message);
+        defaultLog().error("Cannot read bundle information %{public}s", read.message());
         return nlohmann::json::object();
     }
     auto info = openJsonObject(*read.contents);
@@ -138,8 +138,11 @@ std::optional<std::string> Bundle::text(std::string_view name, std::string_view 
     auto file = path(name, extension, subdirectory);
     if (!file) return std::nullopt;
     auto read = readTextFile(*file, {.maxBytes = kMaxDocumentBytes});
-    if (!read) logRefusedFile(read.error, read.message);
-    return std::move(read.contents);
+    if (!read) {
+        logRefusedFile(read.error, read.message());
+        return std::nullopt;
+    }
+    return std::move(*read.contents);
 }
 
 const nlohmann::json* Bundle::infoValue(std::string_view key) const {
@@ -161,8 +164,11 @@ std::optional<std::string> Bundle::identifier() const {
 
 std::optional<Data> readFileData(const std::filesystem::path& file) {
     auto read = readDataFile(file, {.maxBytes = kMaxResourceBytes});
-    if (!read) logRefusedFile(read.error, read.message);
-    return std::move(read.contents);
+    if (!read) {
+        logRefusedFile(read.error, read.message());
+        return std::nullopt;
+    }
+    return std::move(*read.contents);
 }
 
 }  // namespace core

@@ -147,7 +147,7 @@ FileKeyValueStore::LoadResult FileKeyValueStore::load() const {
             stamp_ = Stamp{};
             return LoadResult::loaded;
         }
-        defaultLog().error("Cannot read store %{public}s", read.message);
+        defaultLog().error("Cannot read store %{public}s", read.message());
         return LoadResult::unreadable;
     }
     stamp_ = Stamp{true, read.identity};

@@ -21,12 +21,9 @@ FileIdentity identityOf(const struct stat& info) {
 }
 
 template <typename Bytes>
-FileReadResult<Bytes> failure(const std::filesystem::path& file, FileReadError error,
+FileReadResult<Bytes> refusal(const std::filesystem::path& file, FileReadError error,
                               const std::string& reason) {
-    FileReadResult<Bytes> result;
-    result.error = error;
-    result.message = "cannot read " + file.string() + ": " + reason;
-    return result;
+    return {core::failure("cannot read " + file.string() + ": " + reason), error, {}};
 }
 
 template <typename Bytes>
@@ -37,23 +34,23 @@ FileReadResult<Bytes> readCapped(const std::filesystem::path& file, FileReadLimi
     if (fd < 0) {
         int error = errno;
         bool missing = error == ENOENT || error == ENOTDIR;
-        return failure<Bytes>(file, missing ? FileReadError::missing : FileReadError::unreadable,
+        return refusal<Bytes>(file, missing ? FileReadError::missing : FileReadError::unreadable,
                               std::strerror(error));
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         int error = errno;
         ::close(fd);
-        return failure<Bytes>(file, FileReadError::unreadable, std::strerror(error));
+        return refusal<Bytes>(file, FileReadError::unreadable, std::strerror(error));
     }
     bool regular = S_ISREG(info.st_mode);
     if (S_ISDIR(info.st_mode) || (!regular && limits.regularFileOnly)) {
         ::close(fd);
-        return failure<Bytes>(file, FileReadError::notRegularFile, "not a regular file");
+        return refusal<Bytes>(file, FileReadError::notRegularFile, "not a regular file");
     }
     if (regular && static_cast<std::uint64_t>(info.st_size) > limits.maxBytes) {
         ::close(fd);
-        return failure<Bytes>(file, FileReadError::tooLarge,
+        return refusal<Bytes>(file, FileReadError::tooLarge,
                               "larger than " + describeByteCount(limits.maxBytes));
     }
     if (limits.regularFileOnly) ::fcntl(fd, F_SETFL, O_RDONLY);
@@ -67,22 +64,19 @@ FileReadResult<Bytes> readCapped(const std::filesystem::path& file, FileReadLimi
         if (n < 0) {
             int error = errno;
             ::close(fd);
-            return failure<Bytes>(file, FileReadError::unreadable, std::strerror(error));
+            return refusal<Bytes>(file, FileReadError::unreadable, std::strerror(error));
         }
         if (n == 0) break;
         // A file that grew while being read, or a device without end, stops at the cap.
         if (bytes.size() + static_cast<std::size_t>(n) > limits.maxBytes) {
             ::close(fd);
-            return failure<Bytes>(file, FileReadError::tooLarge,
+            return refusal<Bytes>(file, FileReadError::tooLarge,
                                   "larger than " + describeByteCount(limits.maxBytes));
         }
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
-    FileReadResult<Bytes> result;
-    result.contents = std::move(bytes);
-    result.identity = identityOf(info);
-    return result;
+    return {std::move(bytes), FileReadError::none, identityOf(info)};
 }
 
 }  // namespace

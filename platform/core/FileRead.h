@@ -8,10 +8,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/core/Base64.h"
+#include "platform/core/Result.h"
 
 namespace core {
 
@@ -38,15 +38,18 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// More than the bytes or why not: callers tell a missing file, often normal, from a refused
+// one, and a store keeps the identity to notice later changes.
 template <typename Bytes>
 struct FileReadResult {
-    std::optional<Bytes> contents;
+    // The bytes, or "cannot read PATH: REASON".
+    Result<Bytes> contents;
     FileReadError error = FileReadError::none;
-    // "cannot read PATH: REASON" when contents is none.
-    std::string message;
     FileIdentity identity;
 
-    explicit operator bool() const { return contents.has_value(); }
+    explicit operator bool() const { return contents.ok(); }
+    // Only when the read failed.
+    const std::string& message() const { return contents.error(); }
 };
 
 FileReadResult<std::string> readTextFile(const std::filesystem::path& file,

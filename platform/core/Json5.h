@@ -30,6 +30,7 @@ struct Json5Options {
     std::size_t maxDepth = 512;
 };
 
+// Not a core::Result: the error keeps its line and column apart, for callers that point at them.
 struct Json5Result {
     // Null when parsing failed.
     nlohmann::ordered_json value;

@@ -33,7 +33,7 @@ std::optional<StringTable> StringTable::load(const std::filesystem::path& file,
                                              std::string* error) {
     auto read = readTextFile(file);
     if (!read) {
-        if (error) *error = read.message;
+        if (error) *error = read.message();
         return std::nullopt;
     }
     return parse(*read.contents, error);

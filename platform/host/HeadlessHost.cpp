@@ -290,12 +290,12 @@ int HeadlessHost::run(const std::vector<ScriptCommand>& commands, const std::str
     ui::Size size = options_.size;
     auto created =
         render::OffscreenContext::create(pixels(size.width, scale), pixels(size.height, scale));
-    if (!created.context) {
-        err_ << "headless: no OpenGL ES 3.0 context: " << created.error << "\n";
+    if (!created) {
+        err_ << "headless: no OpenGL ES 3.0 context: " << created.error() << "\n";
         return 1;
     }
 
-    Session session(app_, std::move(created.context), size, scale, options_.frameStats);
+    Session session(app_, std::move(*created), size, scale, options_.frameStats);
     session.launch();
     int status = 0;
     for (const ScriptCommand& command : commands) {
@@ -324,7 +324,7 @@ int runHeadless(Application& app, const HostOptions& options, std::ostream& out,
             core::readTextFile(isStdin ? "/dev/stdin" : options.scriptPath,
                                {.maxBytes = core::kMaxDocumentBytes, .regularFileOnly = false});
         if (!read) {
-            err << "headless: script " << name << ": " << read.message << "\n";
+            err << "headless: script " << name << ": " << read.message() << "\n";
             return 1;
         }
         text = std::move(*read.contents);

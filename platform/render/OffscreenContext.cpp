@@ -36,40 +36,34 @@ std::string eglErrorText(const char* what) {
     return std::string(what) + " failed (EGL error " + code + ")";
 }
 
-struct DisplayResult {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    std::string error;
-};
-
-DisplayResult initialise(EGLDisplay display) {
-    if (display == EGL_NO_DISPLAY) return {EGL_NO_DISPLAY, "no EGL display"};
+core::Result<EGLDisplay> initialise(EGLDisplay display) {
+    if (display == EGL_NO_DISPLAY) return core::failure("no EGL display");
     EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) {
-        return {EGL_NO_DISPLAY, eglErrorText("eglInitialize")};
-    }
-    return {display, {}};
+    if (!eglInitialize(display, &major, &minor))
+        return core::failure(eglErrorText("eglInitialize"));
+    return display;
 }
 
 // Displays are initialised once and kept for the process: terminating one unloads the driver,
 // so the next context would load it anew, and what the driver keeps for its lifetime would
 // look lost to leak checkers.
-const DisplayResult& surfacelessDisplay() {
-    static const DisplayResult result = []() -> DisplayResult {
+const core::Result<EGLDisplay>& surfacelessDisplay() {
+    static const core::Result<EGLDisplay> result = []() -> core::Result<EGLDisplay> {
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-            return {EGL_NO_DISPLAY, "no surfaceless EGL platform"};
+            return core::failure("no surfaceless EGL platform");
         }
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) return {EGL_NO_DISPLAY, "no eglGetPlatformDisplayEXT"};
+        if (!getPlatformDisplay) return core::failure("no eglGetPlatformDisplayEXT");
         return initialise(
             getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr));
     }();
     return result;
 }
 
-const DisplayResult& defaultDisplay() {
-    static const DisplayResult result = initialise(eglGetDisplay(EGL_DEFAULT_DISPLAY));
+const core::Result<EGLDisplay>& defaultDisplay() {
+    static const core::Result<EGLDisplay> result = initialise(eglGetDisplay(EGL_DEFAULT_DISPLAY));
     return result;
 }
 
@@ -109,12 +103,12 @@ struct OffscreenContext::State {
 // Surfaceless: a context without a config or surface; it draws only into framebuffer objects.
 bool OffscreenContext::State::makeSurfaceless(std::string& error) {
     State& s = *this;
-    const DisplayResult& found = surfacelessDisplay();
-    if (found.display == EGL_NO_DISPLAY) {
-        error = found.error;
+    const core::Result<EGLDisplay>& found = surfacelessDisplay();
+    if (!found) {
+        error = found.error();
         return false;
     }
-    s.display = found.display;
+    s.display = *found;
     EGLDisplay d = s.display;
     const char* extensions = eglQueryString(d, EGL_EXTENSIONS);
     if (!hasExtension(extensions, "EGL_KHR_surfaceless_context") ||
@@ -142,12 +136,12 @@ bool OffscreenContext::State::makeSurfaceless(std::string& error) {
 // The default display with a 1 x 1 pbuffer, where the surfaceless platform is missing.
 bool OffscreenContext::State::makeWithPbuffer(std::string& error) {
     State& s = *this;
-    const DisplayResult& found = defaultDisplay();
-    if (found.display == EGL_NO_DISPLAY) {
-        error = found.error;
+    const core::Result<EGLDisplay>& found = defaultDisplay();
+    if (!found) {
+        error = found.error();
         return false;
     }
-    s.display = found.display;
+    s.display = *found;
     EGLDisplay d = s.display;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         error = eglErrorText("eglBindAPI");
@@ -194,10 +188,10 @@ OffscreenContext::OffscreenContext(std::unique_ptr<State> state) : state_(std::m
 
 OffscreenContext::~OffscreenContext() = default;
 
-OffscreenContextResult OffscreenContext::create(int width, int height) {
+core::Result<std::unique_ptr<OffscreenContext>> OffscreenContext::create(int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        return {nullptr,
-                "invalid framebuffer size " + std::to_string(width) + "x" + std::to_string(height)};
+        return core::failure("invalid framebuffer size " + std::to_string(width) + "x" +
+                             std::to_string(height));
     }
     std::string surfacelessError;
     auto state = std::make_unique<State>();
@@ -205,7 +199,7 @@ OffscreenContextResult OffscreenContext::create(int width, int height) {
         state = std::make_unique<State>();
         std::string pbufferError;
         if (!state->makeWithPbuffer(pbufferError)) {
-            return {nullptr, "no GL ES 3 context: " + surfacelessError + "; " + pbufferError};
+            return core::failure("no GL ES 3 context: " + surfacelessError + "; " + pbufferError);
         }
     }
     std::unique_ptr<OffscreenContext> context(new OffscreenContext(std::move(state)));
@@ -213,15 +207,15 @@ OffscreenContextResult OffscreenContext::create(int width, int height) {
     const GLubyte* version = glGetString(GL_VERSION);
     if (!version || std::string_view(reinterpret_cast<const char*>(version)).find("OpenGL ES 3") ==
                         std::string_view::npos) {
-        return {nullptr, "the context offers no OpenGL ES 3"};
+        return core::failure("the context offers no OpenGL ES 3");
     }
     const GLubyte* renderer = glGetString(GL_RENDERER);
     context->rendererName_ = renderer ? reinterpret_cast<const char*>(renderer) : "";
     if (!context->allocate(width, height)) {
-        return {nullptr, "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
-                             " framebuffer"};
+        return core::failure("cannot make a " + std::to_string(width) + "x" +
+                             std::to_string(height) + " framebuffer");
     }
-    return {std::move(context), {}};
+    return context;
 }
 
 bool OffscreenContext::makeCurrent() {

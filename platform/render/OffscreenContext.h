@@ -10,23 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/scene/Texture.h"
 
 namespace render {
 
-class OffscreenContext;
-
-struct OffscreenContextResult {
-    // None when no context could be made; `error` says why.
-    std::unique_ptr<OffscreenContext> context;
-    std::string error;
-};
-
 class OffscreenContext {
 public:
     // A context with a framebuffer of `width` x `height` pixels, current and with that
-    // framebuffer bound (viewport covering it) when it returns.
-    static OffscreenContextResult create(int width, int height);
+    // framebuffer bound (viewport covering it) when it returns; or why none could be made.
+    static core::Result<std::unique_ptr<OffscreenContext>> create(int width, int height);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;

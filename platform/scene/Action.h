@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/TimingFunction.h"
 
@@ -70,10 +71,12 @@ public:
     // Repeat count; -1 for ever.
     int count() const { return count_; }
 
+    // Made by the factories above.
+    Action(core::Passkey<Action>, Kind kind) : kind_(kind) {}
+
 private:
-    explicit Action(Kind kind) : kind_(kind) {}
     static std::shared_ptr<Action> make(Kind kind) {
-        return std::shared_ptr<Action>(new Action(kind));
+        return std::make_shared<Action>(core::Passkey<Action>{}, kind);
     }
 
     Kind kind_;

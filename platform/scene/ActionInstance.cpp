@@ -8,7 +8,8 @@
 namespace scene::detail {
 
 std::shared_ptr<ActionInstance> ActionInstance::make(ActionPtr action, std::weak_ptr<Node> node) {
-    return std::shared_ptr<ActionInstance>(new ActionInstance(std::move(action), std::move(node)));
+    return std::make_shared<ActionInstance>(core::Passkey<ActionInstance>{}, std::move(action),
+                                            std::move(node));
 }
 
 void ActionInstance::at(double time, std::function<void(ActionInstance&)> step) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/FrameDemand.h"
+#include "platform/core/Passkey.h"
 #include "platform/core/RunLoop.h"
 #include "platform/scene/Action.h"
 
@@ -22,6 +23,8 @@ namespace detail {
 class ActionInstance : public std::enable_shared_from_this<ActionInstance> {
 public:
     static std::shared_ptr<ActionInstance> make(ActionPtr action, std::weak_ptr<Node> node);
+    ActionInstance(core::Passkey<ActionInstance>, ActionPtr action, std::weak_ptr<Node> node)
+        : action_(std::move(action)), node_(std::move(node)) {}
 
     // Told once with the moment the action ended.
     std::function<void(double endTime)> onEnd;
@@ -32,9 +35,6 @@ public:
     void cancel();
 
 private:
-    ActionInstance(ActionPtr action, std::weak_ptr<Node> node)
-        : action_(std::move(action)), node_(std::move(node)) {}
-
     void finish(double time);
     void at(double time, std::function<void(ActionInstance&)> step);
     void startMotion(Node& node, double time);

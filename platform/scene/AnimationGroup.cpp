@@ -5,7 +5,7 @@
 namespace scene {
 
 std::shared_ptr<AnimationGroup> AnimationGroup::make(std::vector<AnimationPtr> animations) {
-    auto group = std::shared_ptr<AnimationGroup>(new AnimationGroup());
+    auto group = std::make_shared<AnimationGroup>(core::Passkey<AnimationGroup>{});
     double longest = 0;
     for (const auto& a : animations) {
         if (a && std::isfinite(a->totalDuration())) longest = std::max(longest, a->totalDuration());
@@ -16,7 +16,7 @@ std::shared_ptr<AnimationGroup> AnimationGroup::make(std::vector<AnimationPtr> a
 }
 
 AnimationPtr AnimationGroup::copy() const {
-    auto group = std::shared_ptr<AnimationGroup>(new AnimationGroup(*this));
+    auto group = std::make_shared<AnimationGroup>(core::Passkey<AnimationGroup>{}, *this);
     for (auto& a : group->animations) {
         if (a) a = a->copy();
     }

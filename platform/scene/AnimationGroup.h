@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/Animation.h"
 
 namespace scene {
@@ -15,11 +16,13 @@ public:
     // A group as long as its longest finite child.
     static std::shared_ptr<AnimationGroup> make(std::vector<AnimationPtr> animations);
     AnimationPtr copy() const override;
+    explicit AnimationGroup(core::Passkey<AnimationGroup>) {}
+    AnimationGroup(core::Passkey<AnimationGroup>, const AnimationGroup& other)
+        : AnimationGroup(other) {}
 
     std::vector<AnimationPtr> animations;
 
 protected:
-    AnimationGroup() = default;
     AnimationGroup(const AnimationGroup&) = default;
 
     void applyProgress(float progress, double time, PresentationState& state,

@@ -26,7 +26,8 @@ void fireCompletion(const AnimationPtr& animation, bool finished, bool later) {
 }  // namespace
 
 AnimationPlayerPtr AnimationPlayer::make(AnimationPtr animation) {
-    return AnimationPlayerPtr(new AnimationPlayer(std::move(animation)));
+    return std::make_shared<AnimationPlayer>(core::Passkey<AnimationPlayer>{},
+                                             std::move(animation));
 }
 
 AnimationPlayer::~AnimationPlayer() {

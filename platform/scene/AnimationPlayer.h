@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/FrameDemand.h"
+#include "platform/core/Passkey.h"
 #include "platform/core/RunLoop.h"
 #include "platform/scene/Animation.h"
 
@@ -27,6 +28,8 @@ class AnimationPlayer : public std::enable_shared_from_this<AnimationPlayer> {
 public:
     // A stopped player for `animation` (shared, not copied: changes to it show).
     static AnimationPlayerPtr make(AnimationPtr animation);
+    AnimationPlayer(core::Passkey<AnimationPlayer>, AnimationPtr animation)
+        : animation_(std::move(animation)) {}
     AnimationPlayer(const AnimationPlayer&) = delete;
     AnimationPlayer& operator=(const AnimationPlayer&) = delete;
     ~AnimationPlayer();
@@ -63,7 +66,6 @@ private:
     friend class detail::AnimationTable;
     enum class State { stopped, playing, stopping, ended };
 
-    explicit AnimationPlayer(AnimationPtr animation) : animation_(std::move(animation)) {}
     double localTime(double time) const;
     void rebase(double time);
     void scheduleEnd();

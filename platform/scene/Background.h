@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/Animatable.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/scene/Texture.h"
@@ -16,16 +17,16 @@ using BackgroundPtr = std::shared_ptr<Background>;
 
 class Background : public Animatable {
 public:
-    static BackgroundPtr make() { return BackgroundPtr(new Background()); }
+    static BackgroundPtr make() {
+        return std::make_shared<Background>(core::Passkey<Background>{});
+    }
+    explicit Background(core::Passkey<Background>) {}
 
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
     TexturePtr texture;
 
     Color presentationColor() const;
     Color presentationColor(double time) const;
-
-private:
-    Background() = default;
 };
 
 }  // namespace scene

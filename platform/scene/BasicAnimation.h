@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/PropertyAnimation.h"
 
 namespace scene {
@@ -18,17 +19,22 @@ namespace scene {
 class BasicAnimation : public PropertyAnimation {
 public:
     static std::shared_ptr<BasicAnimation> make(std::string_view keyPath) {
-        return std::shared_ptr<BasicAnimation>(new BasicAnimation(keyPath));
+        return std::make_shared<BasicAnimation>(core::Passkey<BasicAnimation>{}, keyPath);
     }
     AnimationPtr copy() const override {
-        return std::shared_ptr<BasicAnimation>(new BasicAnimation(*this));
+        return std::make_shared<BasicAnimation>(core::Passkey<BasicAnimation>{}, *this);
     }
+    BasicAnimation(core::Passkey<BasicAnimation>, std::string_view keyPath)
+        : BasicAnimation(keyPath) {}
+    BasicAnimation(core::Passkey<BasicAnimation>, const BasicAnimation& other)
+        : BasicAnimation(other) {}
 
     std::optional<AnimationValue> from;
     std::optional<AnimationValue> to;
     std::optional<AnimationValue> by;
 
 protected:
+    // For subclasses, which are made through their own make().
     explicit BasicAnimation(std::string_view keyPath) : PropertyAnimation(keyPath) {}
     BasicAnimation(const BasicAnimation&) = default;
 

@@ -17,7 +17,7 @@ void GeometryElement::setIndices(const std::vector<std::uint32_t>& indices) {
 }
 
 GeometryPtr Geometry::make(std::string name) {
-    return GeometryPtr(new Geometry(std::move(name)));
+    return std::make_shared<Geometry>(core::Passkey<Geometry>{}, std::move(name));
 }
 
 void Geometry::setVertices(VertexData vertices) {

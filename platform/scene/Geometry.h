@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/SceneTypes.h"
 
@@ -46,6 +47,7 @@ using GeometryPtr = std::shared_ptr<Geometry>;
 class Geometry {
 public:
     static GeometryPtr make(std::string name = {});
+    Geometry(core::Passkey<Geometry>, std::string name) : name_(std::move(name)) {}
     Geometry(const Geometry&) = delete;
     Geometry& operator=(const Geometry&) = delete;
 
@@ -71,8 +73,6 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
-    explicit Geometry(std::string name) : name_(std::move(name)) {}
-
     std::string name_;
     VertexData vertices_;
     std::vector<GeometryElement> elements_;

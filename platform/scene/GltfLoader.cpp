@@ -147,7 +147,7 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* error, const st
     }
     auto read = core::readDataFile(*allowed, {.maxBytes = GltfLoader::kMaxFileBytes});
     if (!read) {
-        if (error) *error += read.message + "\n";
+        if (error) *error += read.message() + "\n";
         return false;
     }
     *out = std::move(*read.contents);
@@ -1073,46 +1073,37 @@ ScenePtr Builder::build(std::string& error) {
 
 }  // namespace
 
-GltfLoadResult GltfLoader::loadFile(const std::filesystem::path& path,
-                                    const SceneLoadOptions& options) {
-    GltfLoadResult result;
+core::Result<LoadedScene> GltfLoader::loadFile(const std::filesystem::path& path,
+                                               const SceneLoadOptions& options) {
     try {
         auto read = core::readDataFile(path, {.maxBytes = kMaxFileBytes});
         if (!read) {
-            result.error = read.error == core::FileReadError::missing    ? "no such file"
-                           : read.error == core::FileReadError::tooLarge ? "file too large"
-                                                                         : read.message;
-            return result;
+            return core::failure(read.error == core::FileReadError::missing    ? "no such file"
+                                 : read.error == core::FileReadError::tooLarge ? "file too large"
+                                                                               : read.message());
         }
         return loadBytes(*read.contents, options,
                          path.parent_path().empty() ? fs::path(".") : path.parent_path());
     } catch (const std::bad_alloc&) {
-        result.error = "out of memory";
-        return result;
+        return core::failure("out of memory");
     }
 }
 
-GltfLoadResult GltfLoader::loadBytes(std::span<const std::uint8_t> bytes,
-                                     const SceneLoadOptions& options,
-                                     const std::filesystem::path& resourceFolder) {
-    GltfLoadResult result;
-    if (bytes.size() > kMaxFileBytes) {
-        result.error = "file too large";
-        return result;
-    }
+core::Result<LoadedScene> GltfLoader::loadBytes(std::span<const std::uint8_t> bytes,
+                                                const SceneLoadOptions& options,
+                                                const std::filesystem::path& resourceFolder) {
+    if (bytes.size() > kMaxFileBytes) return core::failure("file too large");
     bool binary = isBinary(bytes);
     std::string_view json;
     if (binary) {
-        auto chunk = glbJson(bytes, result.error);
-        if (!chunk) return result;
+        std::string error;
+        auto chunk = glbJson(bytes, error);
+        if (!chunk) return core::failure(error);
         json = *chunk;
     } else {
         json = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
-    if (!jsonDepthWithin(json, kMaxJsonDepth)) {
-        result.error = "document nested too deeply";
-        return result;
-    }
+    if (!jsonDepthWithin(json, kMaxJsonDepth)) return core::failure("document nested too deeply");
 
     FolderAccess access;
     if (!resourceFolder.empty()) {
@@ -1144,21 +1135,23 @@ GltfLoadResult GltfLoader::loadBytes(std::span<const std::uint8_t> bytes,
         ok = false;
     }
     if (!ok) {
-        result.error = error.empty() ? std::string("not a glTF 2.0 file") : error;
-        while (!result.error.empty() && result.error.back() == '\n')
-            result.error.pop_back();
-        return result;
+        if (error.empty()) error = "not a glTF 2.0 file";
+        while (!error.empty() && error.back() == '\n')
+            error.pop_back();
+        return core::failure(error);
     }
-    if (!warning.empty()) result.warnings.push_back(warning);
+    LoadedScene loaded;
+    if (!warning.empty()) loaded.warnings.push_back(warning);
 
+    std::string buildError;
     try {
-        Builder builder(model, options, result.warnings);
-        result.scene = builder.build(result.error);
+        Builder builder(model, options, loaded.warnings);
+        loaded.scene = builder.build(buildError);
     } catch (const std::exception& e) {
-        result.scene = nullptr;
-        result.error = e.what();
+        return core::failure(e.what());
     }
-    return result;
+    if (!loaded.scene) return core::failure(buildError);
+    return loaded;
 }
 
 }  // namespace scene

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/scene/Scene.h"
 
 namespace scene {
 
-struct GltfLoadResult {
-    // None when the file could not be loaded; `error` says why.
+// A file that loaded.
+struct LoadedScene {
     ScenePtr scene;
-    std::string error;
-    // Parts that were skipped (unsupported or malformed) in a file that loaded.
+    // Parts that were skipped (unsupported or malformed).
     std::vector<std::string> warnings;
 };
 
@@ -45,12 +45,13 @@ public:
     // Decoded pixels of all pictures together (RGBA, 4 bytes each): four of the largest.
     static constexpr std::size_t kMaxScenePixels = 4 * kMaxImagePixels;
 
-    static GltfLoadResult loadFile(const std::filesystem::path& path,
-                                   const SceneLoadOptions& options = {});
+    // The scene, or why the file could not be loaded.
+    static core::Result<LoadedScene> loadFile(const std::filesystem::path& path,
+                                              const SceneLoadOptions& options = {});
     // `resourceFolder`: where a text file's external buffers and images are; empty refuses them.
-    static GltfLoadResult loadBytes(std::span<const std::uint8_t> bytes,
-                                    const SceneLoadOptions& options = {},
-                                    const std::filesystem::path& resourceFolder = {});
+    static core::Result<LoadedScene> loadBytes(std::span<const std::uint8_t> bytes,
+                                               const SceneLoadOptions& options = {},
+                                               const std::filesystem::path& resourceFolder = {});
 };
 
 }  // namespace scene

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/PropertyAnimation.h"
 
 namespace scene {
@@ -16,11 +17,15 @@ public:
     enum class Interpolation { linear, step, cubicSpline };
 
     static std::shared_ptr<KeyframeAnimation> make(std::string_view keyPath) {
-        return std::shared_ptr<KeyframeAnimation>(new KeyframeAnimation(keyPath));
+        return std::make_shared<KeyframeAnimation>(core::Passkey<KeyframeAnimation>{}, keyPath);
     }
     AnimationPtr copy() const override {
-        return std::shared_ptr<KeyframeAnimation>(new KeyframeAnimation(*this));
+        return std::make_shared<KeyframeAnimation>(core::Passkey<KeyframeAnimation>{}, *this);
     }
+    KeyframeAnimation(core::Passkey<KeyframeAnimation>, std::string_view keyPath)
+        : PropertyAnimation(keyPath) {}
+    KeyframeAnimation(core::Passkey<KeyframeAnimation>, const KeyframeAnimation& other)
+        : KeyframeAnimation(other) {}
 
     Interpolation interpolation = Interpolation::linear;
     // Ascending seconds.
@@ -35,7 +40,6 @@ public:
     bool isWellFormed() const;
 
 protected:
-    explicit KeyframeAnimation(std::string_view keyPath) : PropertyAnimation(keyPath) {}
     KeyframeAnimation(const KeyframeAnimation&) = default;
 
     glm::vec4 valueAt(float progress, double time, const glm::vec4& base) const override;

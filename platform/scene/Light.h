@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/Animatable.h"
 #include "platform/scene/SceneTypes.h"
 
@@ -25,7 +26,10 @@ using LightPtr = std::shared_ptr<Light>;
 
 class Light : public Animatable {
 public:
-    static LightPtr make(LightType type = LightType::point) { return LightPtr(new Light(type)); }
+    static LightPtr make(LightType type = LightType::point) {
+        return std::make_shared<Light>(core::Passkey<Light>{}, type);
+    }
+    Light(core::Passkey<Light>, LightType t) : type(t) {}
     // A copy with its own identity and no animations.
     LightPtr copy() const;
 
@@ -43,9 +47,6 @@ public:
 
     LightPresentation presentation() const;
     LightPresentation presentation(double time) const;
-
-private:
-    explicit Light(LightType t) : type(t) {}
 };
 
 }  // namespace scene

@@ -6,7 +6,7 @@
 namespace scene {
 
 MaterialPtr Material::make(std::string name) {
-    return MaterialPtr(new Material(std::move(name)));
+    return std::make_shared<Material>(core::Passkey<Material>{}, std::move(name));
 }
 
 MaterialPtr Material::copy() const {

@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/Animatable.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/scene/Texture.h"
@@ -50,6 +51,7 @@ using MaterialPtr = std::shared_ptr<Material>;
 class Material : public Animatable {
 public:
     static MaterialPtr make(std::string name = {});
+    Material(core::Passkey<Material>, std::string name) : name_(std::move(name)) {}
     // A copy with its own identity and no animations.
     MaterialPtr copy() const;
 
@@ -104,7 +106,6 @@ public:
     MaterialPresentation presentation(double time) const;
 
 private:
-    explicit Material(std::string name) : name_(std::move(name)) {}
     template <typename T>
     void change(T& field, T value) {
         field = std::move(value);

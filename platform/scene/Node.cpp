@@ -35,7 +35,7 @@ glm::mat4 NodePresentation::localTransform() const {
 }
 
 NodePtr Node::make(std::string name) {
-    return NodePtr(new Node(std::move(name)));
+    return std::make_shared<Node>(core::Passkey<Node>{}, std::move(name));
 }
 
 Node::~Node() {

@@ -19,6 +19,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/Action.h"
 #include "platform/scene/Animatable.h"
 #include "platform/scene/Camera.h"
@@ -54,6 +55,7 @@ struct NodePresentation {
 class Node : public std::enable_shared_from_this<Node>, public Animatable {
 public:
     static NodePtr make(std::string name = {});
+    Node(core::Passkey<Node>, std::string name) : Node(std::move(name)) {}
     ~Node();
 
     const std::string& name() const { return name_; }
@@ -145,8 +147,8 @@ public:
     }
 
 protected:
-    // For nodes that carry more than the scene graph knows (rows and characters of the display);
-    // create them through shared_ptr, like make() does.
+    // For nodes that carry more than the scene graph knows (rows and characters of the display),
+    // each made through its own make().
     explicit Node(std::string name) : name_(std::move(name)) {}
 
 private:

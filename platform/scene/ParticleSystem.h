@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/Animatable.h"
 #include "platform/scene/SceneTypes.h"
 
@@ -16,7 +17,10 @@ using ParticleSystemPtr = std::shared_ptr<ParticleSystem>;
 
 class ParticleSystem : public Animatable {
 public:
-    static ParticleSystemPtr make() { return ParticleSystemPtr(new ParticleSystem()); }
+    static ParticleSystemPtr make() {
+        return std::make_shared<ParticleSystem>(core::Passkey<ParticleSystem>{});
+    }
+    explicit ParticleSystem(core::Passkey<ParticleSystem>) {}
 
     std::string name;
     Color particleColor{1.0f};
@@ -24,9 +28,6 @@ public:
 
     Color presentationColor() const;
     Color presentationColor(double time) const;
-
-private:
-    ParticleSystem() = default;
 };
 
 }  // namespace scene

@@ -6,30 +6,30 @@
 namespace scene {
 
 ScenePtr Scene::make() {
-    return ScenePtr(new Scene());
+    return std::make_shared<Scene>(core::Passkey<Scene>{});
 }
 
 ScenePtr Scene::open(const std::filesystem::path& folder, std::string_view name,
                      const SceneLoadOptions& options) {
     auto path = folder / std::filesystem::path(name);
     auto result = GltfLoader::loadFile(path, options);
-    if (!result.scene) {
-        sceneLog().error("Cannot open scene %{public}s: %{public}s", path.string(), result.error);
+    if (!result) {
+        sceneLog().error("Cannot open scene %{public}s: %{public}s", path.string(), result.error());
         return nullptr;
     }
-    for (const auto& warning : result.warnings) {
+    for (const auto& warning : result->warnings) {
         sceneLog().info("Scene %{public}s: %{public}s", path.string(), warning);
     }
-    return result.scene;
+    return result->scene;
 }
 
 ScenePtr Scene::fromBytes(std::span<const std::uint8_t> bytes, const SceneLoadOptions& options) {
     auto result = GltfLoader::loadBytes(bytes, options);
-    if (!result.scene) {
-        sceneLog().error("Cannot read scene: %{public}s", result.error);
+    if (!result) {
+        sceneLog().error("Cannot read scene: %{public}s", result.error());
         return nullptr;
     }
-    return result.scene;
+    return result->scene;
 }
 
 }  // namespace scene

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/core/Passkey.h"
 #include "platform/scene/Background.h"
 #include "platform/scene/Node.h"
 
@@ -28,6 +29,8 @@ using ScenePtr = std::shared_ptr<Scene>;
 class Scene {
 public:
     static ScenePtr make();
+    explicit Scene(core::Passkey<Scene>)
+        : rootNode_(Node::make()), background_(Background::make()) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -43,8 +46,6 @@ public:
     const BackgroundPtr& background() const { return background_; }
 
 private:
-    Scene() : rootNode_(Node::make()), background_(Background::make()) {}
-
     NodePtr rootNode_;
     BackgroundPtr background_;
 };

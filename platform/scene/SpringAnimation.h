@@ -13,11 +13,15 @@ namespace scene {
 class SpringAnimation : public BasicAnimation {
 public:
     static std::shared_ptr<SpringAnimation> make(std::string_view keyPath) {
-        return std::shared_ptr<SpringAnimation>(new SpringAnimation(keyPath));
+        return std::make_shared<SpringAnimation>(core::Passkey<SpringAnimation>{}, keyPath);
     }
     AnimationPtr copy() const override {
-        return std::shared_ptr<SpringAnimation>(new SpringAnimation(*this));
+        return std::make_shared<SpringAnimation>(core::Passkey<SpringAnimation>{}, *this);
     }
+    SpringAnimation(core::Passkey<SpringAnimation>, std::string_view keyPath)
+        : BasicAnimation(keyPath) {}
+    SpringAnimation(core::Passkey<SpringAnimation>, const SpringAnimation& other)
+        : SpringAnimation(other) {}
 
     double mass = 1;
     double stiffness = 100;
@@ -34,7 +38,6 @@ public:
     static constexpr double kMaxSettlingDuration = 100;
 
 protected:
-    explicit SpringAnimation(std::string_view keyPath) : BasicAnimation(keyPath) {}
     SpringAnimation(const SpringAnimation&) = default;
 
     float curve(float progress, double time) const override {

@@ -51,10 +51,12 @@ std::shared_ptr<View> group() {
 
 std::shared_ptr<ActionSheetController> ActionSheetController::make(
     std::optional<std::string> title, std::optional<std::string> message) {
-    return std::make_shared<ActionSheetController>(std::move(title), std::move(message));
+    return std::make_shared<ActionSheetController>(core::Passkey<ActionSheetController>{},
+                                                   std::move(title), std::move(message));
 }
 
-ActionSheetController::ActionSheetController(std::optional<std::string> title,
+ActionSheetController::ActionSheetController(core::Passkey<ActionSheetController>,
+                                             std::optional<std::string> title,
                                              std::optional<std::string> message)
     : title_(std::move(title)), message_(std::move(message)) {
     // The backdrop is the sheet's own, so the screen below stays in view.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Passkey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -37,6 +38,8 @@ public:
 
     static std::shared_ptr<ActionSheetController> make(std::optional<std::string> title,
                                                        std::optional<std::string> message);
+    ActionSheetController(core::Passkey<ActionSheetController>, std::optional<std::string> title,
+                          std::optional<std::string> message);
 
     // Actions show in the order added; a cancel action goes to the group below (only the first
     // one counts).
@@ -58,9 +61,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool pressesBegan(const std::vector<Press>& presses) override;
-
-    // Use make().
-    ActionSheetController(std::optional<std::string> title, std::optional<std::string> message);
 
 private:
     void layout(View& root);

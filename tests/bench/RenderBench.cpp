@@ -306,11 +306,11 @@ int main(int argc, char** argv) {
     }
 
     auto created = render::OffscreenContext::create(kWidth, kHeight);
-    if (!created.context) {
-        std::fprintf(stderr, "render_bench: no offscreen context: %s\n", created.error.c_str());
+    if (!created) {
+        std::fprintf(stderr, "render_bench: no offscreen context: %s\n", created.error().c_str());
         return 1;
     }
-    render::OffscreenContext& context = *created.context;
+    render::OffscreenContext& context = **created;
     render::RenderSettings settings =
         autoQuality ? render::recommendedRenderSettings(context.rendererName())
                     : render::RenderSettings{};

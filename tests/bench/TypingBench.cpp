@@ -167,11 +167,12 @@ int main(int argc, char** argv) {
 
     auto created = render::OffscreenContext::create(static_cast<int>(kPoints.width * scale),
                                                     static_cast<int>(kPoints.height * scale));
-    if (!created.context) {
-        std::fprintf(stderr, "typing_bench: no OpenGL ES 3.0 context: %s\n", created.error.c_str());
+    if (!created) {
+        std::fprintf(stderr, "typing_bench: no OpenGL ES 3.0 context: %s\n",
+                     created.error().c_str());
         return 1;
     }
-    Bench bench(std::move(created.context), scale);
+    Bench bench(std::move(*created), scale);
 
     // Terms typed so far: a digit and an operator each.
     int terms = 0;

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     core::ScopedRunLoop scoped;
     auto result = scene::GltfLoader::loadBytes(std::span(data, size));
-    if (!result.scene) return 0;
-    auto root = result.scene->rootNode();
+    if (!result) return 0;
+    auto root = result->scene->rootNode();
     exercise(root);
     for (const auto& node : root->childNodes([](const scene::Node&) { return true; })) {
         exercise(node);

@@ -40,11 +40,11 @@ bool isPlainJson(const Json& value) {
 
 void readAsBundleFiles(std::string_view input) {
     auto info = keystone::decodeThemeInfo(input);
-    require(info.info.has_value() || !info.error.empty(), "description error", input);
+    require(info.ok() || !info.error().empty(), "description error", input);
     auto animation = calc::decodeAnimationConfig(input);
-    require(animation.config.has_value() || !animation.error.empty(), "animation error", input);
+    require(animation.ok() || !animation.error().empty(), "animation error", input);
     calc::ThemeColorsResult colors = calc::ThemeColors::decode(input);
-    require(colors.colors.has_value() || !colors.error.message.empty(), "colour error", input);
+    require(colors.colors.ok() || !colors.colors.error().empty(), "colour error", input);
     if (colors.colors) {
         for (std::string_view name : calc::ThemeColors::kElementNames)
             (void)colors.colors->color(name);

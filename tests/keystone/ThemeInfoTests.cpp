@@ -16,8 +16,8 @@ constexpr const char* kComplete = R"({
 
 TEST(ThemeInfo, DecodesRequiredAndOptionalKeys) {
     auto decoded = decodeThemeInfo(kComplete);
-    ASSERT_TRUE(decoded.info) << decoded.error;
-    const ThemeInfo& info = *decoded.info;
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    const ThemeInfo& info = *decoded;
     EXPECT_EQ(info.id, "karat");
     EXPECT_EQ(info.edition, "legendary");
     EXPECT_EQ(info.animationBaseThemeId, "graphite");
@@ -50,8 +50,8 @@ TEST(ThemeInfo, FailsOnMissingOrMistypedRequiredKeys) {
     };
     for (const auto& c : cases) {
         auto decoded = decodeThemeInfo(c.json);
-        EXPECT_FALSE(decoded.info) << c.json;
-        EXPECT_EQ(decoded.error, c.error) << c.json;
+        ASSERT_FALSE(decoded.ok()) << c.json;
+        EXPECT_EQ(decoded.error(), c.error) << c.json;
     }
 }
 
@@ -59,17 +59,17 @@ TEST(ThemeInfo, EmptyPairSpacingIsValid) {
     auto decoded = decodeThemeInfo(
         R"({"id":"a","name":"b","sku":"c","description":"d","edition":"common","productUrl":"",
             "characterPairSpacing":[],"firstAppVersion":"1"})");
-    ASSERT_TRUE(decoded.info) << decoded.error;
-    EXPECT_TRUE(decoded.info->characterPairSpacing.empty());
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_TRUE(decoded->characterPairSpacing.empty());
 }
 
 TEST(ThemeInfo, EncodesAndDecodesToTheSameRecord) {
-    auto info = *decodeThemeInfo(kComplete).info;
+    auto info = *decodeThemeInfo(kComplete);
     std::string encoded = encodeThemeInfo(info);
     EXPECT_EQ(encoded.find("baseThemeId\""), std::string::npos);  // absent keys left out
     auto again = decodeThemeInfo(encoded);
-    ASSERT_TRUE(again.info) << again.error;
-    EXPECT_EQ(*again.info, info);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(*again, info);
 }
 
 TEST(ThemeInfo, IdsEditionsAndCatalogue) {
@@ -87,13 +87,13 @@ TEST(ThemeInfo, IdsEditionsAndCatalogue) {
 }
 
 TEST(ThemeI18n, LooksUpFrameworkTexts) {
-    ThemeInfo info = *decodeThemeInfo(kComplete).info;
+    ThemeInfo info = *decodeThemeInfo(kComplete);
     EXPECT_EQ(ThemeI18n::localizedDescription(info), "Polished gold numbers on deep navy.");
     EXPECT_EQ(ThemeI18n::localizedEdition(info), "Legendary");
 }
 
 TEST(ThemeI18nDeathTest, UnknownIdOrEditionStops) {
-    ThemeInfo info = *decodeThemeInfo(kComplete).info;
+    ThemeInfo info = *decodeThemeInfo(kComplete);
     ThemeInfo badId = info;
     badId.id = "plaid";
     EXPECT_DEATH(ThemeI18n::localizedDescription(badId), "missing theme id");

@@ -67,7 +67,7 @@ class RenderCommandTest : public testing::Test {
 protected:
     void SetUp() override {
         auto probe = render::OffscreenContext::create(4, 4);
-        if (!probe.context) GTEST_SKIP() << "No offscreen GL ES 3 context: " << probe.error;
+        if (!probe) GTEST_SKIP() << "No offscreen GL ES 3 context: " << probe.error();
         // One folder per test and process: ctest runs tests in parallel processes.
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         folder_ =

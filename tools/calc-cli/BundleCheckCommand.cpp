@@ -78,10 +78,10 @@ public:
             return std::nullopt;
         }
         if (!read) {
-            unreadable(relative, read.message);
+            unreadable(relative, read.message());
             return std::nullopt;
         }
-        return std::move(read.contents);
+        return std::move(*read.contents);
     }
     void unreadable(const fs::path& relative, const std::string& reason) {
         problems_.push_back("unreadable: " + relative.generic_string() + " (" + reason + ")");
@@ -229,10 +229,10 @@ void checkEvents(BundleCheck& check, const Theme& theme, const Animation& player
 void checkThemeContent(BundleCheck& check, const std::string& id, const Bytes& mainScene) {
     ThemeLoadResult loaded = Themes().loadTheme(id, ThemeParts::all());
     if (!loaded.theme) {
-        check.unreadable(id + " theme", loaded.error);
+        check.unreadable(id + " theme", loaded.theme.error());
         return;
     }
-    const Theme& theme = *loaded.theme;
+    const Theme& theme = **loaded.theme;
     const std::string folder = Layout::sceneFolderName(id);
     checkMainScene(check, theme, folder + "/" + std::string(Layout::kMainScene), mainScene);
 
@@ -260,15 +260,15 @@ void checkThemeFiles(BundleCheck& check, const std::string& id) {
     const std::string description = Layout::descriptionName(id);
     if (auto text = bundle->text(description, Layout::kJsonExtension)) {
         auto decoded = keystone::decodeThemeInfo(*text);
-        if (decoded.info && decoded.info->id != id) {
-            check.unreadable(description + json, "its \"id\" is " + inQuotes(decoded.info->id) +
-                                                     ", not " + inQuotes(id));
+        if (decoded && decoded->id != id) {
+            check.unreadable(description + json,
+                             "its \"id\" is " + inQuotes(decoded->id) + ", not " + inQuotes(id));
         }
     }
     const std::string animation = Layout::animationName(id);
     if (auto text = bundle->text(animation, Layout::kJsonExtension)) {
         auto decoded = decodeAnimationConfig(*text);
-        if (!decoded.config) check.unreadable(animation + json, decoded.error);
+        if (!decoded) check.unreadable(animation + json, decoded.error());
     }
     const std::string colors = Layout::colorsName(id) + json;
     for (const std::string& problem : ThemeColors::read(check.root() / colors).problems)
@@ -309,8 +309,7 @@ void checkSounds(BundleCheck& check) {
             auto bytes = check.read(file);
             if (!bytes) continue;
             auto decoded = audio::decodeCaf(*bytes);
-            if (!decoded)
-                check.unreadable(file, std::string(audio::describeCafError(decoded.error)));
+            if (!decoded) check.unreadable(file, decoded.error());
         }
     }
 }

@@ -16,7 +16,7 @@ int json5Command(const Arguments& args, std::ostream& out, std::ostream& err) {
     auto read =
         core::readTextFile(path, {.maxBytes = core::kMaxDocumentBytes, .regularFileOnly = false});
     if (!read) {
-        err << "calc-cli: " << read.message << "\n";
+        err << "calc-cli: " << read.message() << "\n";
         return 1;
     }
     core::Json5Result result = core::parseJson5(*read.contents);

@@ -11,8 +11,8 @@ std::optional<scene::Image> renderOffscreen(const scene::Scene& scene, const sce
                                             const render::RenderSettings& settings,
                                             const std::string& what, std::ostream& err) {
     auto context = render::OffscreenContext::create(width, height);
-    if (!context.context) {
-        err << "calc-cli: cannot render: " << context.error << "\n";
+    if (!context) {
+        err << "calc-cli: cannot render: " << context.error() << "\n";
         return std::nullopt;
     }
     // The renderer goes before its context.
@@ -21,7 +21,7 @@ std::optional<scene::Image> renderOffscreen(const scene::Scene& scene, const sce
         err << "calc-cli: cannot render " << what << "\n";
         return std::nullopt;
     }
-    return context.context->readPixels();
+    return (*context)->readPixels();
 }
 
 }  // namespace calc::cli

@@ -97,14 +97,14 @@ int renderCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     // Animations run on a clock of their own, moved straight to the requested moment.
     core::ScopedRunLoop loop;
-    scene::GltfLoadResult loaded = scene::GltfLoader::loadFile(paths[0]);
-    if (!loaded.scene) {
-        err << "calc-cli: cannot load " << paths[0] << ": " << loaded.error << "\n";
+    auto loaded = scene::GltfLoader::loadFile(paths[0]);
+    if (!loaded) {
+        err << "calc-cli: cannot load " << paths[0] << ": " << loaded.error() << "\n";
         return 1;
     }
-    for (const std::string& warning : loaded.warnings)
+    for (const std::string& warning : loaded->warnings)
         err << "calc-cli: warning: " << warning << "\n";
-    const scene::NodePtr& root = loaded.scene->rootNode();
+    const scene::NodePtr& root = loaded->scene->rootNode();
     playImportedAnimations(*root);
     loop.loop().advance(time);
 
@@ -123,8 +123,8 @@ int renderCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     render::RenderSettings settings;
     settings.autoenablesDefaultLighting = true;
-    auto image = renderOffscreen(*loaded.scene, *camera, width, height, loop.loop().now(), settings,
-                                 paths[0], err);
+    auto image = renderOffscreen(*loaded->scene, *camera, width, height, loop.loop().now(),
+                                 settings, paths[0], err);
     if (!image) return 1;
     if (!render::writePng(paths[1], *image)) {
         err << "calc-cli: cannot write " << paths[1] << "\n";

@@ -60,10 +60,10 @@ int themeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) return usageError(err, "theme takes exactly one ID");
     ThemeLoadResult result = Themes().loadTheme(args[0], ThemeParts::all());
     if (!result.theme) {
-        err << "error: " << result.error << "\n";
+        err << "error: " << result.theme.error() << "\n";
         return 1;
     }
-    out << summary(*result.theme).dump() << "\n";
+    out << summary(**result.theme).dump() << "\n";
     return 0;
 }
 

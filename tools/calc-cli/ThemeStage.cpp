@@ -54,11 +54,11 @@ std::optional<ThemeStage> stageTheme(const std::string& themeId, const std::stri
                                      int minHeight, std::ostream& err) {
     ThemeLoadResult loaded = Themes().loadTheme(themeId, ThemeParts::all());
     if (!loaded.theme) {
-        err << "calc-cli: " << loaded.error << "\n";
+        err << "calc-cli: " << loaded.theme.error() << "\n";
         return std::nullopt;
     }
     ThemeStage stage;
-    stage.theme = loaded.theme;
+    stage.theme = *loaded.theme;
     stage.width = width;
     const scene::NodePtr& root = stage.theme->mainScene()->rootNode();
     auto cameras = root->childNodes([](const scene::Node& n) { return n.camera != nullptr; });
@@ -68,13 +68,12 @@ std::optional<ThemeStage> stageTheme(const std::string& themeId, const std::stri
     }
     stage.camera = cameras.front();
 
-    const assetgen::stage::CharacterRow characters =
-        assetgen::stage::makeCharacterRow(*stage.theme, text);
-    if (!characters.node) {
-        err << "calc-cli: " << characters.error << "\n";
+    const auto characters = assetgen::stage::makeCharacterRow(*stage.theme, text);
+    if (!characters) {
+        err << "calc-cli: " << characters.error() << "\n";
         return std::nullopt;
     }
-    stage.row = characters.node;
+    stage.row = characters->node;
     const scene::BoundingBox rowBox = stage.row->boundingBox();
     // The stage is framed for a phone screen: render at least that tall.
     stage.renderHeight = std::max(minHeight, int(std::lround(width * kPhoneAspect)));

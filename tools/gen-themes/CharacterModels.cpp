@@ -89,20 +89,17 @@ std::string modelName(std::string_view name, int state) {
     return "text-" + std::string(name) + "-state" + std::to_string(state);
 }
 
-CharacterBuild buildCharacters(const CharacterRecipe& recipe, const std::filesystem::path& font) {
-    CharacterBuild build;
+core::Result<std::vector<CharacterModel>> buildCharacters(const CharacterRecipe& recipe,
+                                                          const std::filesystem::path& font) {
     std::string error;
     auto face = scenegen::FontFace::load(font, &error);
-    if (!face) {
-        build.error = error;
-        return build;
-    }
+    if (!face) return core::failure(error);
     auto height = digitHeight(*face);
     if (!height || *height <= 0) {
-        build.error = "the font " + font.filename().string() + " has no digits";
-        return build;
+        return core::failure("the font " + font.filename().string() + " has no digits");
     }
     double scale = kCapHeight / *height;
+    std::vector<CharacterModel> models;
 
     scenegen::ExtrusionStyle style;
     style.depth = recipe.depth;
@@ -121,10 +118,8 @@ CharacterBuild buildCharacters(const CharacterRecipe& recipe, const std::filesys
             }
         }
         if (!outline || outline->ink.isEmpty) {
-            build.models.clear();
-            build.error = "the font " + font.filename().string() + " has no glyph for \"" +
-                          std::string(glyph.name) + "\"";
-            return build;
+            return core::failure("the font " + font.filename().string() + " has no glyph for \"" +
+                                 std::string(glyph.name) + "\"");
         }
         const auto& ink = outline->ink;
         // Side bearings (which may be negative) in scene units, capped.
@@ -142,17 +137,13 @@ CharacterBuild buildCharacters(const CharacterRecipe& recipe, const std::filesys
                 p = {p.x * scale + shiftX, p.y * scale + shiftY};
         }
         auto mesh = scenegen::extrudeOutline(contours, style, &error);
-        if (!mesh) {
-            build.models.clear();
-            build.error = "cannot build \"" + std::string(glyph.name) + "\": " + error;
-            return build;
-        }
+        if (!mesh)
+            return core::failure("cannot build \"" + std::string(glyph.name) + "\": " + error);
         if (recipe.bumps) addBumps(*mesh, *recipe.bumps);
         if (mesh->vertexCount() > kMaxVertices) {
-            build.models.clear();
-            build.error = "\"" + std::string(glyph.name) +
-                          "\" needs more vertices than 16-bit indices reach; raise the tolerance";
-            return build;
+            return core::failure(
+                "\"" + std::string(glyph.name) +
+                "\" needs more vertices than 16-bit indices reach; raise the tolerance");
         }
         CharacterModel model;
         model.name = std::string(glyph.name);
@@ -161,9 +152,9 @@ CharacterBuild buildCharacters(const CharacterRecipe& recipe, const std::filesys
         model.box.extend({-half, std::min(bounds.min.y, -0.5f * kCapHeight), bounds.min.z});
         model.box.extend({half, std::max(bounds.max.y, 0.5f * kCapHeight), bounds.max.z});
         model.mesh = std::move(*mesh);
-        build.models.push_back(std::move(model));
+        models.push_back(std::move(model));
     }
-    return build;
+    return models;
 }
 
 std::vector<std::uint8_t> numbersScene(const std::vector<CharacterModel>& models,

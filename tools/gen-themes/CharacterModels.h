@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "tools/gen-themes/ThemeRecipe.h"
 #include "tools/scenegen/Mesh.h"
 
@@ -49,12 +50,9 @@ struct CharacterModel {
     scenegen::Bounds box;  // the advance box
 };
 
-struct CharacterBuild {
-    std::vector<CharacterModel> models;  // in characterGlyphs() order
-    std::string error;                   // set when models is empty
-};
-
-CharacterBuild buildCharacters(const CharacterRecipe& recipe, const std::filesystem::path& font);
+// The models in characterGlyphs() order, or why the font cannot make them.
+core::Result<std::vector<CharacterModel>> buildCharacters(const CharacterRecipe& recipe,
+                                                          const std::filesystem::path& font);
 
 // The number scene's file bytes.
 std::vector<std::uint8_t> numbersScene(const std::vector<CharacterModel>& models,

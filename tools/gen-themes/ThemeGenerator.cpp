@@ -27,12 +27,12 @@ using Bytes = std::vector<std::uint8_t>;
 // Reads the sources of one theme, remembering what was read and the first failure.
 class SourceReader {
 public:
-    SourceReader(const ThemeSources& sources, ThemeOutput& output)
-        : sources_(sources), output_(output) {}
+    SourceReader(const ThemeSources& sources, std::vector<fs::path>& inputs)
+        : sources_(sources), inputs_(inputs) {}
 
     std::optional<std::string> read(const std::string& id, const std::string& file) {
         fs::path path = sources_.themes / id / file;
-        output_.inputs.push_back(path);
+        inputs_.push_back(path);
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             fail(file, "cannot be read");
@@ -41,13 +41,15 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     void fail(const std::string& file, const std::string& what) {
-        if (output_.error.empty()) output_.error = file + ": " + what;
+        if (error_.empty()) error_ = file + ": " + what;
     }
-    bool failed() const { return !output_.error.empty(); }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
 
 private:
     const ThemeSources& sources_;
-    ThemeOutput& output_;
+    std::vector<fs::path>& inputs_;
+    std::string error_;
 };
 
 // The parts of a theme another theme may inherit.
@@ -63,10 +65,10 @@ AnimationSources readAnimationSources(SourceReader& reader, const std::string& i
     if (auto text = reader.read(id, animationFile)) {
         out.text = *text;
         auto decoded = calc::decodeAnimationConfig(*text);
-        if (decoded.config) {
-            out.config = std::move(decoded.config);
+        if (decoded) {
+            out.config = std::move(*decoded);
         } else {
-            reader.fail(animationFile, decoded.error);
+            reader.fail(animationFile, decoded.error());
         }
     }
     if (auto text = reader.read(id, "recipe.json5")) {
@@ -103,13 +105,15 @@ std::map<std::string, Bytes> animationScenes(const ThemeRecipe& recipe, std::str
 scene::ScenePtr loadBack(const Bytes& bytes, const std::string& name, std::string& error) {
     scene::SceneLoadOptions options;
     auto result = scene::GltfLoader::loadBytes(bytes, options);
-    if (!result.scene) {
-        error = name + " does not load: " + result.error;
-    } else if (!result.warnings.empty()) {
-        error = name + " loads with a warning: " + result.warnings.front();
-        result.scene = nullptr;
+    if (!result) {
+        error = name + " does not load: " + result.error();
+        return nullptr;
     }
-    return result.scene;
+    if (!result->warnings.empty()) {
+        error = name + " loads with a warning: " + result->warnings.front();
+        return nullptr;
+    }
+    return result->scene;
 }
 
 Bytes bytesOf(const std::string& text) {
@@ -118,13 +122,12 @@ Bytes bytesOf(const std::string& text) {
 
 }  // namespace
 
-ThemeOutput generateTheme(const std::string& id, const ThemeSources& sources) {
+core::Result<ThemeOutput> generateTheme(const std::string& id, const ThemeSources& sources) {
     ThemeOutput output;
-    SourceReader reader(sources, output);
+    SourceReader reader(sources, output.inputs);
     auto failWith = [&](const std::string& file, const std::string& what) {
         reader.fail(file, what);
-        output.files.clear();
-        return output;
+        return core::failure(reader.error());
     };
 
     const std::string themeFile = id + "-theme.json", colorFile = id + "-colors.json",
@@ -135,13 +138,13 @@ ThemeOutput generateTheme(const std::string& id, const ThemeSources& sources) {
     if (reader.failed()) return failWith("", "");
 
     auto decodedInfo = keystone::decodeThemeInfo(*themeText);
-    if (!decodedInfo.info) return failWith(themeFile, decodedInfo.error);
-    const auto& info = *decodedInfo.info;
+    if (!decodedInfo) return failWith(themeFile, decodedInfo.error());
+    const auto& info = *decodedInfo;
     if (auto problem = checkThemeInfo(info, id); !problem.empty()) {
         return failWith(themeFile, problem);
     }
     auto colors = calc::ThemeColors::decode(*colorText);
-    if (!colors.colors) return failWith(colorFile, colors.error.message);
+    if (!colors.colors) return failWith(colorFile, colors.colors.error());
     if (auto problem = checkColorFile(*colorText); !problem.empty()) {
         return failWith(colorFile, problem);
     }
@@ -158,8 +161,8 @@ ThemeOutput generateTheme(const std::string& id, const ThemeSources& sources) {
         auto baseInfoText = reader.read(baseId, baseId + "-theme.json");
         if (reader.failed()) return failWith("", "");
         auto baseInfo = keystone::decodeThemeInfo(*baseInfoText);
-        if (!baseInfo.info) return failWith(baseId + "-theme.json", baseInfo.error);
-        if (baseInfo.info->animationBaseThemeId) {
+        if (!baseInfo) return failWith(baseId + "-theme.json", baseInfo.error());
+        if (baseInfo->animationBaseThemeId) {
             // The app follows one step only, so the base's own base would be lost.
             return failWith(themeFile,
                             "the animation base theme \"" + baseId + "\" has a base theme itself");
@@ -171,8 +174,8 @@ ThemeOutput generateTheme(const std::string& id, const ThemeSources& sources) {
     const ThemeRecipe& recipe = *own.recipe;
     auto characters = buildCharacters(recipe.characters, sources.fonts / recipe.characters.font);
     output.inputs.push_back(sources.fonts / recipe.characters.font);
-    if (characters.models.empty()) return failWith(id + "/recipe.json5", characters.error);
-    Bytes numbers = numbersScene(characters.models, recipe.characters);
+    if (!characters) return failWith(id + "/recipe.json5", characters.error());
+    Bytes numbers = numbersScene(*characters, recipe.characters);
     if (numbers.size() > kNumbersBudget) {
         return failWith(id + "/recipe.json5",
                         "Numbers.glb takes " + std::to_string(numbers.size()) +
@@ -232,8 +235,8 @@ core::Result<void> writeTheme(const std::string& id, const ThemeSources& sources
                               const fs::path& bundle, const fs::path& depfile,
                               const std::string& depTarget) {
     auto output = generateTheme(id, sources);
-    if (output.files.empty()) return core::failure(id + ": " + output.error);
-    for (const auto& file : output.files) {
+    if (!output) return core::failure(id + ": " + output.error());
+    for (const auto& file : output->files) {
         if (!assetgen::writeFile(bundle / file.path, file.bytes)) {
             return core::failure("cannot write " + (bundle / file.path).string());
         }
@@ -243,14 +246,14 @@ core::Result<void> writeTheme(const std::string& id, const ThemeSources& sources
     for (const auto& entry : fs::directory_iterator(bundle / (id + ".scnassets"), ec)) {
         std::string name = entry.path().filename().string();
         bool isAnimation = name.rfind("Animation-", 0) == 0;
-        bool isCurrent = std::any_of(output.files.begin(), output.files.end(), [&](const auto& f) {
-            return f.path.filename() == entry.path().filename();
-        });
+        bool isCurrent = std::any_of(
+            output->files.begin(), output->files.end(),
+            [&](const auto& f) { return f.path.filename() == entry.path().filename(); });
         if (isAnimation && !isCurrent) fs::remove_all(entry.path(), ec);
     }
     if (!depfile.empty()) {
         std::string text = depTarget + ":";
-        std::vector<fs::path> inputs = output.inputs;
+        std::vector<fs::path> inputs = output->inputs;
         std::sort(inputs.begin(), inputs.end());
         inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
         for (const auto& input : inputs) {

@@ -36,11 +36,10 @@ struct ThemeOutput {
     std::vector<GeneratedFile> files;
     // Every file read, for the build's dependency list.
     std::vector<std::filesystem::path> inputs;
-    // "<file>: what is wrong"; set when files is empty.
-    std::string error;
 };
 
-ThemeOutput generateTheme(const std::string& id, const ThemeSources& sources);
+// The theme's files, or "<file>: what is wrong" for the first problem found.
+core::Result<ThemeOutput> generateTheme(const std::string& id, const ThemeSources& sources);
 
 // Writes the files into `bundle` and removes animation scenes the theme no longer has. With a
 // `depfile`, also writes "<depTarget>: <inputs>" there for the build.

@@ -38,15 +38,15 @@ std::unique_ptr<IntroFrames> IntroFrames::make(calc::ThemePtr theme, IntroSettin
         return nullptr;
     };
     if (!theme) return fail("no theme");
-    stage::CharacterRow row = stage::makeCharacterRow(*theme, kText);
-    if (!row.node) return fail(row.error);
+    auto row = stage::makeCharacterRow(*theme, kText);
+    if (!row) return fail(row.error());
     std::unique_ptr<IntroFrames> frames(
-        new IntroFrames(std::move(theme), settings, std::move(row)));
+        new IntroFrames(std::move(theme), settings, std::move(*row)));
     if (!frames->frame()) return fail("nothing to show on the theme's stage");
 
     auto context = render::OffscreenContext::create(settings.width, settings.height);
-    if (!context.context) return fail("cannot render: " + context.error);
-    frames->context_ = std::move(context.context);
+    if (!context) return fail("cannot render: " + context.error());
+    frames->context_ = std::move(*context);
     frames->renderer_ = std::make_unique<render::Renderer>();
     return frames;
 }

@@ -26,9 +26,9 @@ bool writeIntroVideo(const std::filesystem::path& folder, const IntroSources& so
     calc::ThemeLoadResult loaded =
         calc::Themes().loadTheme(sources.themeId, calc::ThemeParts::all());
     if (!loaded.theme)
-        return fail("cannot load the theme " + sources.themeId + ": " + loaded.error);
+        return fail("cannot load the theme " + sources.themeId + ": " + loaded.theme.error());
     std::string why;
-    auto frames = IntroFrames::make(loaded.theme, settings, &why);
+    auto frames = IntroFrames::make(*loaded.theme, settings, &why);
     if (!frames) return fail(why);
 
     std::error_code created;

@@ -5,7 +5,7 @@
 
 namespace assetgen::stage {
 
-CharacterRow makeCharacterRow(const calc::Theme& theme, std::string_view text) {
+core::Result<CharacterRow> makeCharacterRow(const calc::Theme& theme, std::string_view text) {
     CharacterRow row;
     auto node = scene::Node::make();
     float x = 0;
@@ -15,10 +15,8 @@ CharacterRow makeCharacterRow(const calc::Theme& theme, std::string_view text) {
         const std::string name = calc::modelName(c, false);
         scene::NodePtr model =
             name.empty() ? nullptr : theme.numberScene()->rootNode()->childNode(name);
-        if (!model) {
-            row.error = "theme " + theme.info().id + " has no model for '" + c + "'";
-            return row;
-        }
+        if (!model)
+            return core::failure("theme " + theme.info().id + " has no model for '" + c + "'");
         // Models stand wherever the number scene keeps them: bring each to the origin.
         auto copy = model->clone();
         copy->setHidden(false);

@@ -10,21 +10,20 @@
 #include <vector>
 
 #include "app/display/Theme.h"
+#include "platform/core/Result.h"
 #include "platform/scene/Node.h"
 
 namespace assetgen::stage {
 
 struct CharacterRow {
-    // The row, from x = 0 to the sum of the characters' widths; none when a model is missing.
+    // The row, from x = 0 to the sum of the characters' widths.
     scene::NodePtr node;
     // One holder per character, in order, placed at the middle of the character's box.
     std::vector<scene::NodePtr> characters;
-    // Which character has no model, when node is none.
-    std::string error;
 };
 
 // The highlight ("-state1") models of text's characters, one byte each, for the monster theme
-// with its shader.
-CharacterRow makeCharacterRow(const calc::Theme& theme, std::string_view text);
+// with its shader; or which character has no model.
+core::Result<CharacterRow> makeCharacterRow(const calc::Theme& theme, std::string_view text);
 
 }  // namespace assetgen::stage

@@ -9,8 +9,8 @@ TEST(AnimationConfig, OnlyEqualsPresent) {
     auto decoded = decodeAnimationConfig(R"({"animations": {"equals": {"actions": [
         {"animationNode": "Text-Pop", "targetNode": "^text", "repeatCount": -1,
          "removedOnCompletion": false, "speed": 2, "unknown": "x"}]}}})");
-    ASSERT_TRUE(decoded.config) << decoded.error;
-    const AnimationEvents& events = decoded.config->animations;
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    const AnimationEvents& events = decoded->animations;
     ASSERT_TRUE(events.equals);
     for (std::string_view name : kAnimationEventNames) {
         EXPECT_EQ(events.find(name)->has_value(), name == "equals") << name;
@@ -28,9 +28,9 @@ TEST(AnimationConfig, OnlyEqualsPresent) {
 
 TEST(AnimationConfig, EmptyActionDecodes) {
     auto decoded = decodeAnimationConfig(R"({"animations": {"idle": {"actions": [{}]}}})");
-    ASSERT_TRUE(decoded.config) << decoded.error;
-    ASSERT_TRUE(decoded.config->animations.idle);
-    EXPECT_EQ(decoded.config->animations.idle->actions[0], AnimationAction{});
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_TRUE(decoded->animations.idle);
+    EXPECT_EQ(decoded->animations.idle->actions[0], AnimationAction{});
 }
 
 TEST(AnimationConfig, WholeFileFails) {
@@ -51,8 +51,8 @@ TEST(AnimationConfig, WholeFileFails) {
     };
     for (const auto& c : cases) {
         auto decoded = decodeAnimationConfig(c.json);
-        EXPECT_FALSE(decoded.config) << c.json;
-        EXPECT_EQ(decoded.error, c.error) << c.json;
+        ASSERT_FALSE(decoded.ok()) << c.json;
+        EXPECT_EQ(decoded.error(), c.error) << c.json;
     }
 }
 

@@ -89,7 +89,7 @@ TEST(ThemeColors, ElementNamesTheAppAsksFor) {
 
 TEST(ThemeColors, EmptySectionsAreValid) {
     ThemeColorsResult result = ThemeColors::decode("{colors: {palette: {}, elements: {}}}");
-    ASSERT_TRUE(result.colors.has_value()) << result.error.message;
+    ASSERT_TRUE(result.colors.ok()) << result.colors.error();
     EXPECT_TRUE(result.colors->palette().empty());
     EXPECT_EQ(result.colors->color("add"), DynamicColor{});
 }
@@ -134,12 +134,12 @@ const RefusedCase kRefused[] = {
 TEST(ThemeColors, RefusedFilesAnswerTheStopMessage) {
     for (const RefusedCase& c : kRefused) {
         ThemeColorsResult result = ThemeColors::decode(c.bytes);
-        EXPECT_FALSE(result.colors.has_value()) << c.bytes;
-        EXPECT_EQ(result.error.message, c.message) << c.bytes;
+        ASSERT_FALSE(result.colors.ok()) << c.bytes;
+        EXPECT_EQ(result.colors.error(), c.message) << c.bytes;
         if (c.cause) {
-            EXPECT_EQ(result.error.cause, c.cause) << c.bytes;
+            EXPECT_EQ(result.cause, c.cause) << c.bytes;
         } else {
-            EXPECT_FALSE(result.error.cause.has_value()) << c.bytes;
+            EXPECT_FALSE(result.cause.has_value()) << c.bytes;
         }
     }
 }
@@ -180,11 +180,10 @@ TEST_F(ThemeColorsFile, ReadsTheFileBytes) {
 TEST_F(ThemeColorsFile, UnreadableFileStopsTheProgram) {
     std::filesystem::path file = folder_ / "missing-colors.json";
     ThemeColorsResult result = ThemeColors::read(file);
-    ASSERT_FALSE(result.colors.has_value());
-    ASSERT_TRUE(result.error.cause.has_value());
-    EXPECT_EQ(*result.error.cause, "cannot read " + file.string() + ": No such file or directory");
-    EXPECT_EQ(result.error.message,
-              "Failed to parse colors.json with error: " + *result.error.cause);
+    ASSERT_FALSE(result.colors.ok());
+    ASSERT_TRUE(result.cause.has_value());
+    EXPECT_EQ(*result.cause, "cannot read " + file.string() + ": No such file or directory");
+    EXPECT_EQ(result.colors.error(), "Failed to parse colors.json with error: " + *result.cause);
     EXPECT_DEATH(ThemeColors::fromFile(file),
                  "Error parsing color json: cannot read .*Failed to parse colors\\.json with "
                  "error: cannot read ");

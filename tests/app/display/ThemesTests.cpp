@@ -20,7 +20,7 @@ AnimationEvents eventsOfFile(const std::string& themeId) {
     std::ifstream file(std::string(CALC_THEME_FIXTURE_BUNDLE) + "/" + themeId + "-animation.json");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto decoded = decodeAnimationConfig(text);
-    return decoded.config ? decoded.config->animations : AnimationEvents{};
+    return decoded ? decoded->animations : AnimationEvents{};
 }
 
 std::size_t countIntervals(const core::LogCapture& capture, core::LogRecord::Kind kind) {
@@ -162,9 +162,9 @@ TEST(Themes, ThemesThatCannotBeMadeAreNothing) {
     for (const Case& c : cases) {
         core::LogCapture capture;
         ThemeLoadResult result = Themes().loadTheme(c.themeId, ThemeParts::all());
-        EXPECT_FALSE(result.theme) << c.themeId;
+        EXPECT_FALSE(result.theme.ok()) << c.themeId;
         EXPECT_FALSE(result.isPackagingFault) << c.themeId;
-        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.theme.error(), c.error);
         EXPECT_EQ(capture.messages("theme", LogLevel::error), std::vector<std::string>{c.error});
         EXPECT_EQ(countIntervals(capture, core::LogRecord::Kind::intervalEnd), 1u) << c.themeId;
         EXPECT_FALSE(Themes().createThemeFromBundle(c.themeId)) << c.themeId;
@@ -174,15 +174,15 @@ TEST(Themes, ThemesThatCannotBeMadeAreNothing) {
 TEST(Themes, PackagingFaultsAreReportedToTools) {
     test::ScopedThemeFixtures fixtures;
     ThemeLoadResult colors = Themes().loadTheme("cedar", ThemeParts::all());
-    EXPECT_FALSE(colors.theme);
+    EXPECT_FALSE(colors.theme.ok());
     EXPECT_TRUE(colors.isPackagingFault);
     ASSERT_TRUE(colors.colorsError);
-    EXPECT_EQ(colors.error, "missing colors section");
+    EXPECT_EQ(colors.theme.error(), "missing colors section");
 
     ThemeLoadResult folder = Themes().loadTheme("ghost", ThemeParts::none());
-    EXPECT_FALSE(folder.theme);
+    EXPECT_FALSE(folder.theme.ok());
     EXPECT_TRUE(folder.isPackagingFault);
-    EXPECT_EQ(folder.error, "Missing theme folder ghost.scnassets");
+    EXPECT_EQ(folder.theme.error(), "Missing theme folder ghost.scnassets");
 }
 
 TEST(ThemesDeathTest, PackagingFaultsStopTheApp) {

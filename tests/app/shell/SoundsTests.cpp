@@ -116,7 +116,7 @@ TEST_F(SoundsTest, CacheSoundsLoadsEveryGroupFromTheBundleInALaterTurn) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             const auto bytes = bundle->data(names[i], "caf");
             ASSERT_TRUE(bytes) << names[i];
-            EXPECT_EQ(g->players[i].player->audio(), *audio::decodeCaf(*bytes).audio) << names[i];
+            EXPECT_EQ(g->players[i].player->audio(), *audio::decodeCaf(*bytes)) << names[i];
             EXPECT_TRUE(g->players[i].player->isLoaded());
         }
         total += int(g->players.size());

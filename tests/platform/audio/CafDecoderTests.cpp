@@ -73,9 +73,9 @@ TEST(CafEncoder, RoundTripsMonoAndStereoInBothByteOrders) {
         for (auto order : {ByteOrder::little, ByteOrder::big}) {
             auto bytes = encodeCaf(audio, order);
             auto decoded = decodeCaf(bytes);
-            ASSERT_TRUE(decoded) << describeCafError(decoded.error);
-            EXPECT_EQ(*decoded.audio, audio);
-            EXPECT_EQ(decoded.audio->frameCount(), audio.samples.size() / audio.channels);
+            ASSERT_TRUE(decoded.ok()) << decoded.error();
+            EXPECT_EQ(*decoded, audio);
+            EXPECT_EQ(decoded->frameCount(), audio.samples.size() / audio.channels);
         }
     }
 }
@@ -118,10 +118,10 @@ TEST(CafDecoder, ConvertsOtherSampleFormatsTo16Bit) {
     for (const auto& c : cases) {
         auto bytes = CafBuilder().header().desc(22050, c.flags, c.channels, c.bits).data(c.data);
         auto decoded = decodeCaf(bytes.bytes);
-        ASSERT_TRUE(decoded) << c.name << ": " << describeCafError(decoded.error);
-        EXPECT_EQ(decoded.audio->samples, c.expected) << c.name;
-        EXPECT_EQ(decoded.audio->channels, int(c.channels)) << c.name;
-        EXPECT_EQ(decoded.audio->sampleRate, 22050) << c.name;
+        ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error();
+        EXPECT_EQ(decoded->samples, c.expected) << c.name;
+        EXPECT_EQ(decoded->channels, int(c.channels)) << c.name;
+        EXPECT_EQ(decoded->sampleRate, 22050) << c.name;
     }
 }
 
@@ -136,8 +136,8 @@ TEST(CafDecoder, SkipsOtherChunksAndAcceptsOpenEndedData) {
                           .chunk("free", 1)
                           .raw({0});
     auto decoded = decodeCaf(withExtras.bytes);
-    ASSERT_TRUE(decoded) << describeCafError(decoded.error);
-    EXPECT_EQ(decoded.audio->samples, (std::vector<std::int16_t>{1, 2}));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded->samples, (std::vector<std::int16_t>{1, 2}));
 
     // A recorder that never finished writes -1 and the data runs to the end of the file.
     auto openEnded =
@@ -148,15 +148,15 @@ TEST(CafDecoder, SkipsOtherChunksAndAcceptsOpenEndedData) {
             .be(0, 4)
             .raw({1, 0, 2, 0, 3, 0, 4, 0, 5});  // the odd trailing byte is a partial frame
     decoded = decodeCaf(openEnded.bytes);
-    ASSERT_TRUE(decoded) << describeCafError(decoded.error);
-    EXPECT_EQ(decoded.audio->samples, (std::vector<std::int16_t>{1, 2, 3, 4}));
-    EXPECT_EQ(decoded.audio->frameCount(), 2u);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded->samples, (std::vector<std::int16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(decoded->frameCount(), 2u);
 
     auto empty = CafBuilder().header().desc(44100, kLittle, 1, 16).data({});
     decoded = decodeCaf(empty.bytes);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded.audio->frameCount(), 0u);
-    EXPECT_EQ(decoded.audio->duration(), 0.0);
+    EXPECT_EQ(decoded->frameCount(), 0u);
+    EXPECT_EQ(decoded->duration(), 0.0);
 }
 
 TEST(CafDecoder, RejectsMalformedInput) {
@@ -219,10 +219,8 @@ TEST(CafDecoder, RejectsMalformedInput) {
     };
     for (const auto& c : cases) {
         auto decoded = decodeCaf(c.bytes);
-        EXPECT_FALSE(decoded) << c.name;
-        EXPECT_FALSE(decoded.audio.has_value()) << c.name;
-        EXPECT_EQ(decoded.error, c.expected)
-            << c.name << ": got \"" << describeCafError(decoded.error) << "\"";
+        EXPECT_FALSE(decoded.ok()) << c.name;
+        EXPECT_EQ(decoded.error(), describeCafError(c.expected)) << c.name;
     }
 }
 
@@ -236,7 +234,7 @@ TEST(CafDecoder, NeverReadsPastTheInputWhenCutAnywhere) {
         if (decoded) {
             ADD_FAILURE() << "prefix of " << n << " bytes decoded";
         } else {
-            EXPECT_NE(decoded.error, CafError::none) << n;
+            EXPECT_NE(decoded.error(), describeCafError(CafError::none)) << n;
         }
     }
 }

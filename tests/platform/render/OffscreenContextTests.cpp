@@ -26,8 +26,8 @@ class OffscreenContextTest : public RenderTest {};
 TEST(OffscreenContextCreation, RefusesEmptyAndHugeSizes) {
     for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {100000, 10}}) {
         auto result = OffscreenContext::create(w, h);
-        EXPECT_FALSE(result.context);
-        EXPECT_FALSE(result.error.empty());
+        EXPECT_FALSE(result.ok());
+        EXPECT_FALSE(result.error().empty());
     }
 }
 

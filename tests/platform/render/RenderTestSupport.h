@@ -150,8 +150,11 @@ class RenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         auto result = OffscreenContext::create(64, 64);
-        context() = std::move(result.context);
-        contextError() = result.error;
+        if (result) {
+            context() = std::move(*result);
+        } else {
+            contextError() = result.error();
+        }
     }
     static void TearDownTestSuite() { context().reset(); }
 

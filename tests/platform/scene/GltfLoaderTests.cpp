@@ -36,11 +36,11 @@ std::vector<std::uint8_t> tinyPng() {
     return out;
 }
 
-GltfLoadResult load(const test::GltfWriter& writer) {
+core::Result<LoadedScene> load(const test::GltfWriter& writer) {
     return GltfLoader::loadBytes(writer.textBytes());
 }
 
-GltfLoadResult loadText(const std::string& text) {
+core::Result<LoadedScene> loadText(const std::string& text) {
     return GltfLoader::loadBytes(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
@@ -61,12 +61,12 @@ TEST(GltfLoader, ReadsNamesHierarchyTransformsAndMeshes) {
     w.addNode({{"name", "second root"}});
 
     auto result = load(w);
-    ASSERT_TRUE(result.scene) << result.error;
-    EXPECT_TRUE(result.warnings.empty());
-    auto& top = result.scene->rootNode()->childNodes();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_TRUE(result->warnings.empty());
+    auto& top = result->scene->rootNode()->childNodes();
     ASSERT_EQ(top.size(), 2u);
     EXPECT_EQ(top[1]->name(), "second root");
-    auto content = result.scene->rootNode()->childNode("rotatingContent");
+    auto content = result->scene->rootNode()->childNode("rotatingContent");
     ASSERT_TRUE(content);
     EXPECT_EQ(content->position(), glm::vec3(1, 2, 3));
     EXPECT_EQ(content->scale(), glm::vec3(2, 2, 2));
@@ -74,7 +74,7 @@ TEST(GltfLoader, ReadsNamesHierarchyTransformsAndMeshes) {
     auto model = content->childNode("text-1-state1");
     ASSERT_TRUE(model);
     EXPECT_EQ(model->parent(), content);
-    auto copy = result.scene->rootNode()->childNode("copy");
+    auto copy = result->scene->rootNode()->childNode("copy");
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->parent()->name(), "holder");
     EXPECT_EQ(copy->position(), glm::vec3(5, 6, 7));
@@ -127,8 +127,8 @@ TEST(GltfLoader, RefusesFilesThatExpandBeyondTheSceneLimits) {
             w.addNode({{"mesh", i}});
         }
         auto result = GltfLoader::loadBytes(w.glb());
-        EXPECT_FALSE(result.scene);
-        EXPECT_EQ(result.error, "scene expands to too many vertices");
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), "scene expands to too many vertices");
     }
     const std::string uri = "data:image/png;base64," + test::base64(largestPng());
     auto withPictures = [&](std::size_t images, std::size_t textures) {
@@ -143,12 +143,13 @@ TEST(GltfLoader, RefusesFilesThatExpandBeyondTheSceneLimits) {
     };
     // Pictures no texture uses are never decoded.
     auto unused = withPictures(64, 1);
-    EXPECT_TRUE(unused.scene) << unused.error;
+    EXPECT_TRUE(unused.ok()) << unused.error();
     // Pictures in use may decode to kMaxScenePixels together, and no more.
     const std::size_t fit = GltfLoader::kMaxScenePixels / GltfLoader::kMaxImagePixels;
     auto over = withPictures(fit + 1, fit + 1);
-    EXPECT_FALSE(over.scene);
-    EXPECT_NE(over.error.find("images too large for one scene"), std::string::npos) << over.error;
+    EXPECT_FALSE(over.ok());
+    EXPECT_NE(over.error().find("images too large for one scene"), std::string::npos)
+        << over.error();
 }
 
 TEST(GltfLoader, ReadsMaterialsTexturesAndTheirExtras) {
@@ -183,10 +184,10 @@ TEST(GltfLoader, ReadsMaterialsTexturesAndTheirExtras) {
     w.addNode({{"name", "a"}, {"mesh", a}});
     w.addNode({{"name", "b"}, {"mesh", b}});
     auto result = load(w);
-    ASSERT_TRUE(result.scene) << result.error;
-    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_TRUE(result->warnings.empty()) << result->warnings.front();
 
-    auto plain = result.scene->rootNode()->childNode("a")->geometry->firstMaterial();
+    auto plain = result->scene->rootNode()->childNode("a")->geometry->firstMaterial();
     EXPECT_EQ(plain->name(), "plain");
     EXPECT_EQ(plain->baseColor(), Color(0.5, 0.25, 1, 0.8));
     EXPECT_FLOAT_EQ(plain->metallic(), 0.1f);
@@ -206,7 +207,7 @@ TEST(GltfLoader, ReadsMaterialsTexturesAndTheirExtras) {
     EXPECT_EQ(texture->image->height, 1);
     EXPECT_EQ(texture->image->pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
 
-    auto special = result.scene->rootNode()->childNode("b")->geometry->firstMaterial();
+    auto special = result->scene->rootNode()->childNode("b")->geometry->firstMaterial();
     EXPECT_EQ(special->alphaMode(), AlphaMode::mask);
     EXPECT_FLOAT_EQ(special->alphaCutoff(), 0.3f);
     EXPECT_EQ(special->look(), MaterialLook::wireframe);
@@ -259,9 +260,9 @@ TEST(GltfLoader, ReadsLightsCamerasAndSceneAndNodeExtras) {
                    {"extras", {{"boundingBox", {{"min", {-2.5, -4, -1}}, {"max", {2.5, 4, 1}}}}}}});
     w.addNode({{"name", "ink"}, {"mesh", quad}}, glyph);
     auto result = load(w);
-    ASSERT_TRUE(result.scene) << result.error;
-    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
-    auto root = result.scene->rootNode();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_TRUE(result->warnings.empty()) << result->warnings.front();
+    auto root = result->scene->rootNode();
 
     auto sun = root->childNode("sun")->light;
     ASSERT_TRUE(sun);
@@ -290,7 +291,7 @@ TEST(GltfLoader, ReadsLightsCamerasAndSceneAndNodeExtras) {
     EXPECT_EQ(ortho->projection, Projection::orthographic);
     EXPECT_FLOAT_EQ(ortho->orthographicScale, 2);
 
-    EXPECT_EQ(result.scene->background()->color, Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(result->scene->background()->color, Color(0.1f, 0.2f, 0.3f, 1));
     auto audio = root->childNode("audioNode");
     EXPECT_TRUE(audio->isSoundNode());
     EXPECT_TRUE(audio->isHidden());
@@ -318,11 +319,11 @@ TEST(GltfLoader, BadExtrasAreWarnedAboutAndSkipped) {
     w.addNode(
         {{"name", "flat"}, {"extras", {{"boundingBox", {{"min", {0, 0}}, {"max", {1, 1, 1}}}}}}});
     auto result = load(w);
-    ASSERT_TRUE(result.scene);
-    EXPECT_EQ(result.warnings.size(), 5u);
-    EXPECT_TRUE(result.scene->rootNode()->childNode("reversed")->boundingBox().isEmpty);
-    EXPECT_TRUE(result.scene->rootNode()->childNode("flat")->boundingBox().isEmpty);
-    auto n = result.scene->rootNode()->childNode("n");
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->warnings.size(), 5u);
+    EXPECT_TRUE(result->scene->rootNode()->childNode("reversed")->boundingBox().isEmpty);
+    EXPECT_TRUE(result->scene->rootNode()->childNode("flat")->boundingBox().isEmpty);
+    auto n = result->scene->rootNode()->childNode("n");
     EXPECT_FALSE(n->isHidden());
     EXPECT_FLOAT_EQ(n->opacity(), 0.25f);
 }
@@ -362,9 +363,9 @@ test::GltfWriter animatedFile() {
 TEST(GltfLoader, AnimationsArriveAsStoppedPlayersUnderStableKeys) {
     core::ScopedRunLoop scoped;
     auto result = load(animatedFile());
-    ASSERT_TRUE(result.scene) << result.error;
-    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
-    auto root = result.scene->rootNode();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_TRUE(result->warnings.empty()) << result->warnings.front();
+    auto root = result->scene->rootNode();
     auto pop = root->childNode("Text-Pop");
     auto spinner = root->childNode("spinner");
     EXPECT_EQ(pop->animationKeys(), std::vector<std::string>{"Text-Pop"});
@@ -413,8 +414,8 @@ TEST(GltfLoader, AnimationsCanPlayAtOnce) {
     core::ScopedRunLoop scoped;
     auto w = animatedFile();
     auto result = GltfLoader::loadBytes(w.textBytes(), SceneLoadOptions{.playsAnimations = true});
-    ASSERT_TRUE(result.scene);
-    auto pop = result.scene->rootNode()->childNode("Text-Pop");
+    ASSERT_TRUE(result.ok());
+    auto pop = result->scene->rootNode()->childNode("Text-Pop");
     EXPECT_TRUE(pop->animationPlayer("Text-Pop")->isPlaying());
     scoped.loop().advance(0.5);
     EXPECT_EQ(pop->presentation().position, glm::vec3(5, 0, 0));
@@ -425,11 +426,11 @@ TEST(GltfLoader, BinaryContainersLoadLikeText) {
     w.addNode({{"name", "quad"}, {"mesh", w.addQuadMesh(0, 0, 2, 2)}});
     auto glb = w.glb();
     auto result = GltfLoader::loadBytes(glb);
-    ASSERT_TRUE(result.scene) << result.error;
-    auto quad = result.scene->rootNode()->childNode("quad");
+    ASSERT_TRUE(result.ok()) << result.error();
+    auto quad = result->scene->rootNode()->childNode("quad");
     ASSERT_TRUE(quad && quad->geometry);
     EXPECT_EQ(quad->geometry->boundingBox().max, glm::vec3(2, 2, 0));
-    EXPECT_EQ(result.scene->rootNode()->childNode("spinner")->animationKeys().size(), 2u);
+    EXPECT_EQ(result->scene->rootNode()->childNode("spinner")->animationKeys().size(), 2u);
 }
 
 TEST(GltfLoader, RefusesBrokenFiles) {
@@ -461,10 +462,10 @@ TEST(GltfLoader, RefusesBrokenFiles) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         auto result = GltfLoader::loadBytes(row.bytes);
-        EXPECT_FALSE(result.scene);
-        EXPECT_FALSE(result.error.empty());
+        EXPECT_FALSE(result.ok());
+        EXPECT_FALSE(result.error().empty());
         if (row.error) {
-            EXPECT_EQ(result.error, row.error);
+            EXPECT_EQ(result.error(), row.error);
         }
     }
 }
@@ -483,9 +484,9 @@ TEST(GltfLoader, SkipsMalformedPartsOfAFileThatLoads) {
         {{"samplers", {{{"input", 99}, {"output", 0}}}},
          {"channels", {{{"sampler", 0}, {"target", {{"node", a}, {"path", "weights"}}}}}}}};
     auto result = load(w);
-    ASSERT_TRUE(result.scene) << result.error;
-    EXPECT_GE(result.warnings.size(), 4u);
-    auto nodeA = result.scene->rootNode()->childNode("a");
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_GE(result->warnings.size(), 4u);
+    auto nodeA = result->scene->rootNode()->childNode("a");
     ASSERT_TRUE(nodeA);
     EXPECT_FALSE(nodeA->geometry);
     EXPECT_EQ(nodeA->childNodes().size(), 1u);
@@ -534,7 +535,7 @@ TEST(GltfLoader, ReadsExternalFilesOnlyInsideTheSceneFolder) {
     EXPECT_EQ(logs.messages("scene", core::LogLevel::error).size(), 3u);
     // From bytes alone, external files are refused.
     auto text = gltf("mesh.bin");
-    EXPECT_FALSE(loadText(text).scene);
+    EXPECT_FALSE(loadText(text).ok());
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST(SoundFiles, BundleHoldsEveryFileOfEveryGroupAsValidAudio) {
             const auto bytes = readBytes(bundle / name);
             ASSERT_FALSE(bytes.empty()) << "missing in " << bundle;
             auto decoded = audio::decodeCaf(bytes);
-            ASSERT_TRUE(decoded) << audio::describeCafError(decoded.error);
-            const auto& pcm = *decoded.audio;
+            ASSERT_TRUE(decoded.ok()) << decoded.error();
+            const auto& pcm = *decoded;
             EXPECT_EQ(pcm.sampleRate, 44100);
             EXPECT_EQ(pcm.channels, 1);
             EXPECT_GT(pcm.duration(), 0.03);

@@ -38,21 +38,22 @@ fs::path bundle() {
 
 scene::ScenePtr loadScene(const fs::path& file) {
     auto result = scene::GltfLoader::loadFile(file);
-    EXPECT_TRUE(result.scene) << file << ": " << result.error;
-    EXPECT_TRUE(result.warnings.empty()) << file << ": " << result.warnings.front();
-    return result.scene;
+    EXPECT_TRUE(result.ok()) << file << ": " << result.error();
+    if (!result) return nullptr;
+    EXPECT_TRUE(result->warnings.empty()) << file << ": " << result->warnings.front();
+    return result->scene;
 }
 
 keystone::ThemeInfo infoOf(const std::string& id) {
     auto decoded = keystone::decodeThemeInfo(readText(bundle() / (id + "-theme.json")));
-    EXPECT_TRUE(decoded.info) << id << ": " << decoded.error;
-    return decoded.info.value_or(keystone::ThemeInfo{});
+    EXPECT_TRUE(decoded.ok()) << id << ": " << decoded.error();
+    return decoded ? *decoded : keystone::ThemeInfo{};
 }
 
 calc::AnimationEvents eventsOf(const std::string& id) {
     auto decoded = calc::decodeAnimationConfig(readText(bundle() / (id + "-animation.json")));
-    EXPECT_TRUE(decoded.config) << id << ": " << decoded.error;
-    return decoded.config ? decoded.config->animations : calc::AnimationEvents{};
+    EXPECT_TRUE(decoded.ok()) << id << ": " << decoded.error();
+    return decoded ? decoded->animations : calc::AnimationEvents{};
 }
 
 // The animation scenes the app loads for a theme: its base's, then its own (an own scene
@@ -112,7 +113,7 @@ TEST_P(ThemeBundle, DescriptionDecodesWithEveryKeyFilled) {
 
 TEST_P(ThemeBundle, ColoursNameEveryElementAndReadOnTheStage) {
     auto colors = calc::ThemeColors::read(bundle() / (id() + "-colors.json"));
-    ASSERT_TRUE(colors.colors) << colors.error.message;
+    ASSERT_TRUE(colors.colors.ok()) << colors.colors.error();
     auto main = loadScene(scenes() / "Main.glb");
     ASSERT_TRUE(main);
     const auto& bg = main->background()->color;
@@ -424,8 +425,8 @@ TEST(ThemeBundleCatalogue, ThemesLookDistinctAndSomeInheritAnimations) {
             EXPECT_GT(missing, 0) << id;
         }
         auto numbers = scene::GltfLoader::loadFile(bundle() / (id + ".scnassets/Numbers.glb"));
-        ASSERT_TRUE(numbers.scene) << id;
-        firstMaterialById[id] = numbers.scene->rootNode()
+        ASSERT_TRUE(numbers.ok()) << id;
+        firstMaterialById[id] = numbers->scene->rootNode()
                                     ->childNode("text-1-state1")
                                     ->childNodes()[0]
                                     ->geometry->firstMaterial()
@@ -439,10 +440,10 @@ TEST(ThemeBundleCatalogue, ThemesLookDistinctAndSomeInheritAnimations) {
 
     // Chroma gives each character its own colour.
     auto chroma = scene::GltfLoader::loadFile(bundle() / "chroma.scnassets/Numbers.glb");
-    ASSERT_TRUE(chroma.scene);
+    ASSERT_TRUE(chroma.ok());
     std::set<std::string> colours;
     for (char d = '0'; d <= '7'; ++d) {
-        colours.insert(chroma.scene->rootNode()
+        colours.insert(chroma->scene->rootNode()
                            ->childNode(modelName(std::string(1, d), 1))
                            ->childNodes()[0]
                            ->geometry->firstMaterial()

@@ -39,32 +39,35 @@ TEST(ThemeGenerator, SameSourcesGiveTheSameBytesAsTheBundle) {
     // A plain theme, one with textures and a base theme, one with bumps, one looked up by normal.
     for (const char* id : {"graphite", "cedar", "monster", "opal"}) {
         auto first = generateTheme(id, kSources);
-        ASSERT_FALSE(first.files.empty()) << first.error;
+        ASSERT_TRUE(first.ok()) << first.error();
+        ASSERT_FALSE(first->files.empty()) << id;
         auto second = generateTheme(id, kSources);
-        ASSERT_EQ(first.files.size(), second.files.size()) << id;
-        for (std::size_t i = 0; i < first.files.size(); ++i) {
-            EXPECT_EQ(first.files[i].path, second.files[i].path);
-            EXPECT_TRUE(first.files[i].bytes == second.files[i].bytes) << first.files[i].path;
-            std::string built = readText(core::resourcesDirectory() / first.files[i].path);
+        ASSERT_TRUE(second.ok()) << second.error();
+        ASSERT_EQ(first->files.size(), second->files.size()) << id;
+        for (std::size_t i = 0; i < first->files.size(); ++i) {
+            EXPECT_EQ(first->files[i].path, second->files[i].path);
+            EXPECT_TRUE(first->files[i].bytes == second->files[i].bytes) << first->files[i].path;
+            std::string built = readText(core::resourcesDirectory() / first->files[i].path);
             EXPECT_TRUE(built ==
-                        std::string(first.files[i].bytes.begin(), first.files[i].bytes.end()))
-                << first.files[i].path;
+                        std::string(first->files[i].bytes.begin(), first->files[i].bytes.end()))
+                << first->files[i].path;
         }
     }
 }
 
 TEST(ThemeGenerator, ListsWhatItReadAndWhatItWrites) {
     auto output = generateTheme("cedar", kSources);
-    ASSERT_FALSE(output.files.empty()) << output.error;
+    ASSERT_TRUE(output.ok()) << output.error();
+    ASSERT_FALSE(output->files.empty());
     std::set<std::string> paths;
-    for (const auto& f : output.files)
+    for (const auto& f : output->files)
         paths.insert(f.path.generic_string());
     EXPECT_EQ(paths, (std::set<std::string>{"cedar-theme.json", "cedar-colors.json",
                                             "cedar-animation.json", "cedar.scnassets/Numbers.glb",
                                             "cedar.scnassets/Main.glb",
                                             "cedar.scnassets/Animation-Effects.glb"}));
     std::set<std::string> inputs;
-    for (const auto& p : output.inputs)
+    for (const auto& p : output->inputs)
         inputs.insert(fs::relative(p, kSources.themes.parent_path()).generic_string());
     // Its own sources, its animation base theme's, and its font.
     EXPECT_TRUE(inputs.count("themes/cedar/recipe.json5"));
@@ -72,7 +75,7 @@ TEST(ThemeGenerator, ListsWhatItReadAndWhatItWrites) {
     EXPECT_TRUE(inputs.count("themes/graphite/graphite-animation.json"));
     EXPECT_TRUE(inputs.count("themes/graphite/recipe.json5"));
     bool hasFont = false;
-    for (const auto& p : output.inputs)
+    for (const auto& p : output->inputs)
         hasFont = hasFont || p.filename() == "LeagueSpartan-ExtraBold.otf";
     EXPECT_TRUE(hasFont);
 }
@@ -225,14 +228,15 @@ TEST_F(BrokenSources, EachMistakeIsNamedWithItsFile) {
         SetUp();
         c.breakIt();
         auto output = generateTheme(c.theme, sources_);
-        EXPECT_TRUE(output.files.empty());
-        EXPECT_EQ(output.error.rfind(c.expected, 0), 0u) << output.error;
+        ASSERT_FALSE(output.ok());
+        EXPECT_EQ(output.error().rfind(c.expected, 0), 0u) << output.error();
     }
 }
 
 TEST_F(BrokenSources, AnUntouchedCopyStillGenerates) {
     auto output = generateTheme("tinlark", sources_);
-    EXPECT_FALSE(output.files.empty()) << output.error;
+    ASSERT_TRUE(output.ok()) << output.error();
+    EXPECT_FALSE(output->files.empty());
 }
 
 TEST(ThemeRecipe, ReadsDefaultsAndRefusesNonsense) {

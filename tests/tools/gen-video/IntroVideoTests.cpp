@@ -68,7 +68,8 @@ IntroSources bundleSources() {
 
 calc::ThemePtr loadTheme() {
     core::LogCapture quiet;
-    return calc::Themes().loadTheme(kTheme, calc::ThemeParts::all()).theme;
+    auto loaded = calc::Themes().loadTheme(kTheme, calc::ThemeParts::all());
+    return loaded.theme ? *loaded.theme : nullptr;
 }
 
 TEST(IntroVideo, BundleHoldsAnEightSecondPortraitVideoThatEndsStill) {

@@ -83,10 +83,10 @@ TEST(GltfDocument, WritesAWellFormedContainer) {
 TEST(GltfDocument, LoadsBackWithEverythingInPlace) {
     core::ScopedRunLoop scoped;
     auto result = scene::GltfLoader::loadBytes(sampleScene());
-    ASSERT_TRUE(result.scene) << result.error;
-    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
-    auto root = result.scene->rootNode();
-    EXPECT_EQ(result.scene->background()->color, scene::Color(0.1f, 0.2f, 0.3f, 1));
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_TRUE(result->warnings.empty()) << result->warnings.front();
+    auto root = result->scene->rootNode();
+    EXPECT_EQ(result->scene->background()->color, scene::Color(0.1f, 0.2f, 0.3f, 1));
 
     auto model = root->childNode("text-1-state1");
     ASSERT_TRUE(model);
@@ -142,8 +142,8 @@ TEST(GltfDocument, UsesWideIndicesOnlyWhenNeeded) {
     GltfDocument doc;
     doc.addNode({.name = "big", .mesh = doc.addMesh("big", big, -1)});
     auto result = scene::GltfLoader::loadBytes(doc.glb());
-    ASSERT_TRUE(result.scene) << result.error;
-    auto g = result.scene->rootNode()->childNode("big")->geometry;
+    ASSERT_TRUE(result.ok()) << result.error();
+    auto g = result->scene->rootNode()->childNode("big")->geometry;
     ASSERT_TRUE(g);
     EXPECT_TRUE(g->elements()[0].is32Bit());
     EXPECT_EQ(g->elements()[0].index(2), 69999u);
