@@ -168,8 +168,8 @@ ThemePtr Themes::createThemeFromBundle(std::string_view themeId, ThemeParts part
 std::vector<std::string> Themes::sceneFolders(std::string_view themeId) const {
     std::vector<std::string> folders{Layout::sceneFolderName(themeId)};
     auto decoded = readThemeInfo(*core::Bundle::main(), themeId);
-    if (decoded.info && decoded.info->animationBaseThemeId)
-        folders.push_back(Layout::sceneFolderName(*decoded.info->animationBaseThemeId));
+    if (decoded && decoded->animationBaseThemeId)
+        folders.push_back(Layout::sceneFolderName(*decoded->animationBaseThemeId));
     return folders;
 }
 
