@@ -69,7 +69,8 @@ vec4 shape() {
             coverage *= clamp(0.5 + inner / unitsPerPixel, 0.0, 1.0);
         }
     }
-    if (u_clipPass && coverage < 0.5) discard;
+    // Clip passes mark the pixels outside the shape.
+    if (u_clipPass && coverage >= 0.5) discard;
     return v_color * coverage;
 }
 

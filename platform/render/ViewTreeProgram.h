@@ -58,7 +58,8 @@ public:
     // Binds the vertex array for a framebuffer of `width` x `height` pixels, sampling texture
     // unit 0. The next draw makes its program current (building it the first time).
     void use(int width, int height);
-    // With clip shapes on, shape fragments outside the shape are discarded (for stencil writes).
+    // With clip shapes on, shape fragments inside the shape are discarded: stencil writes mark
+    // the pixels outside it.
     void setClipPass(bool on);
     // Replaces the vertex stream (quads of four vertices each).
     void upload(const std::vector<QuadVertex>& vertices);

@@ -140,6 +140,9 @@ PixelBox roundedInterior(const Bounds& b, double radiusPixels) {
             floorInt(b.y1 - r - 0.5) + 1};
 }
 
+// Shapes spanning at least this many pixels are drawn in pieces.
+constexpr double kMinSplitArea = 128.0 * 128.0;
+
 // Pixels a batch of differently shaded quads may span: a few keys with their labels.
 constexpr double kMaxMixedArea = 128.0 * 256.0;
 
@@ -164,6 +167,16 @@ struct ViewTreeRenderer::Impl {
     void fillOrStroke(const ui::AffineTransform& t, const ui::Rect& rect, double radius,
                       double lineWidth, const ui::Color& color,
                       const std::optional<ui::Color>& bottom);
+    // Draws a large shape as pieces (see the definition); false when it has no part whose
+    // coverage is known, and nothing was added.
+    bool splitShape(const ui::AffineTransform& t, const ui::Rect& rect, double padX, double padY,
+                    double margin, const QuadVertex& base, const ui::Color& top,
+                    const std::optional<ui::Color>& bottom);
+    // A quad over the part (x0, y0)-(x1, y1) of a shape centred on `centre`, in the shape's
+    // local units; none when it is outside what can be drawn.
+    std::optional<std::size_t> appendPiece(const ui::AffineTransform& t, ui::Point centre,
+                                           double x0, double y0, double x1, double y1,
+                                           QuadVertex base);
     // Gives the quad's vertices the colours of a vertical gradient over `rect`.
     void shadeVertically(std::size_t quad, const ui::Rect& rect, const ui::Color& top,
                          const ui::Color& bottom);
@@ -177,6 +190,10 @@ struct ViewTreeRenderer::Impl {
     std::optional<std::size_t> appendQuad(const ui::AffineTransform& t, const ui::Rect& rect,
                                           double padX, double padY, QuadVertex base,
                                           const ui::Rect& uv);
+    // A clip's shape as a quad over exactly `box` (framebuffer pixels), so that a clip pass
+    // reaches every pixel of its scissor box; none when the transform cannot be inverted.
+    std::optional<std::size_t> appendClipQuad(const ui::AffineTransform& t, const ui::Rect& rect,
+                                              const PixelBox& box, QuadVertex base);
     void addDraw(std::size_t quad, GLuint texture, QuadShading shading, bool opaque = false);
     double quadArea(std::size_t quad) const;
     void setScissor(bool has, const PixelBox& box);
@@ -275,6 +292,34 @@ std::optional<std::size_t> ViewTreeRenderer::Impl::appendQuad(const ui::AffineTr
     return index;
 }
 
+std::optional<std::size_t> ViewTreeRenderer::Impl::appendClipQuad(const ui::AffineTransform& t,
+                                                                  const ui::Rect& rect,
+                                                                  const PixelBox& box,
+                                                                  QuadVertex base) {
+    auto inverse = t.inverted();
+    if (!inverse || box.isEmpty()) return std::nullopt;
+    const ui::Point centre = rect.center();
+    const int xs[4] = {box.x0, box.x1, box.x1, box.x0};
+    const int ys[4] = {box.y0, box.y0, box.y1, box.y1};
+    std::size_t index = vertices.size() / 4;
+    for (int i = 0; i < 4; ++i) {
+        ui::Point local = inverse->apply(ui::Point{xs[i] / scale, ys[i] / scale});
+        double lx = local.x - centre.x, ly = local.y - centre.y;
+        // Shapes too thin to invert sensibly: nothing of them is inside.
+        if (!(std::abs(lx) < kMaxPixel && std::abs(ly) < kMaxPixel)) {
+            vertices.resize(index * 4);
+            return std::nullopt;
+        }
+        QuadVertex v = base;
+        v.x = static_cast<float>(xs[i]);
+        v.y = static_cast<float>(ys[i]);
+        v.localX = static_cast<float>(lx);
+        v.localY = static_cast<float>(ly);
+        vertices.push_back(v);
+    }
+    return index;
+}
+
 double ViewTreeRenderer::Impl::quadArea(std::size_t quad) const {
     float x0 = vertices[quad * 4].x, x1 = x0, y0 = vertices[quad * 4].y, y1 = y0;
     for (std::size_t i = quad * 4 + 1; i < quad * 4 + 4; ++i) {
@@ -363,10 +408,100 @@ void ViewTreeRenderer::Impl::fillOrStroke(const ui::AffineTransform& t, const ui
         return;
     }
     base.shading = static_cast<float>(QuadShading::shape);
-    if (auto quad = appendQuad(t, rect, 1.5 / unitsX, 1.5 / unitsY, base, {})) {
+    const double padX = 1.5 / unitsX, padY = 1.5 / unitsY;
+    const double area = (rect.width() + 2 * padX) * unitsX * (rect.height() + 2 * padY) * unitsY;
+    if (area >= kMinSplitArea && isAxisAligned(t) &&
+        splitShape(t, rect, padX, padY, std::max(1 / unitsX, 1 / unitsY), base, c, b)) {
+        return;
+    }
+    if (auto quad = appendQuad(t, rect, padX, padY, base, {})) {
         if (b) shadeVertically(*quad, rect, c, *b);
         addDraw(*quad, 0, QuadShading::shape);
     }
+}
+
+// The shape test is what a large rounded rectangle costs on a software rasteriser, yet most of
+// its pixels lie where the answer is known: inside a fill (covered) or inside a stroke's inner
+// edge (untouched). Those pixels get the solid colour, or nothing; the shape test is left to a
+// band along the edges. `margin` (shape units, at least a pixel) keeps the known part a pixel
+// clear of any partly covered one, so the picture is the same.
+bool ViewTreeRenderer::Impl::splitShape(const ui::AffineTransform& t, const ui::Rect& rect,
+                                        double padX, double padY, double margin,
+                                        const QuadVertex& base, const ui::Color& top,
+                                        const std::optional<ui::Color>& bottom) {
+    double hx = rect.width() / 2, hy = rect.height() / 2;
+    double radius = std::clamp(static_cast<double>(base.radius), 0.0, std::min(hx, hy));
+    const bool fill = base.lineWidth <= 0;
+    if (!fill) {
+        // The inner edge, as the shader takes it.
+        hx -= base.lineWidth;
+        hy -= base.lineWidth;
+        if (hx <= 0 || hy <= 0) return false;
+        radius =
+            std::clamp(static_cast<double>(base.radius - base.lineWidth), 0.0, std::min(hx, hy));
+    }
+    // The known part is a cross of two rectangles: the full width between the corners' rows,
+    // and the full height between the corners' columns.
+    double a = hx - margin, e = hy - radius - margin;
+    double b = hx - radius - margin, c = hy - margin;
+    const bool wide = a > 0 && e > 0, tall = b > 0 && c > 0;
+    if (!wide && !tall) return false;
+    if (!wide) a = b, e = c;
+    if (!tall) b = a, c = e;
+
+    const double HX = rect.width() / 2 + padX, HY = rect.height() / 2 + padY;
+    struct Piece {
+        double x0, y0, x1, y1;
+    };
+    const Piece edges[] = {{-HX, -HY, HX, -c}, {-HX, c, HX, HY}, {-HX, -c, -a, c}, {a, -c, HX, c},
+                           {-a, -c, -b, -e},   {b, -c, a, -e},   {-a, e, -b, c},   {b, e, a, c}};
+    const Piece known[] = {{-b, -c, b, c}, {-a, -e, -b, e}, {b, -e, a, e}};
+    const bool opaque = top.a >= 1 && (!bottom || bottom->a >= 1);
+    auto add = [&](const Piece& piece, QuadShading shading) {
+        if (piece.x1 <= piece.x0 || piece.y1 <= piece.y0) return;
+        QuadVertex v = base;
+        v.shading = static_cast<float>(shading);
+        auto quad = appendPiece(t, rect.center(), piece.x0, piece.y0, piece.x1, piece.y1, v);
+        if (!quad) return;
+        if (bottom) shadeVertically(*quad, rect, top, *bottom);
+        addDraw(*quad, 0, shading, shading == QuadShading::solid && opaque);
+    };
+    for (const Piece& piece : edges)
+        add(piece, QuadShading::shape);
+    if (fill) {
+        for (const Piece& piece : known)
+            add(piece, QuadShading::solid);
+    }
+    return true;
+}
+
+std::optional<std::size_t> ViewTreeRenderer::Impl::appendPiece(const ui::AffineTransform& t,
+                                                               ui::Point centre, double x0,
+                                                               double y0, double x1, double y1,
+                                                               QuadVertex base) {
+    const double lx[4] = {x0, x1, x1, x0};
+    const double ly[4] = {y0, y0, y1, y1};
+    double px[4], py[4];
+    Bounds bounds{kMaxPixel, kMaxPixel, -kMaxPixel, -kMaxPixel};
+    for (int i = 0; i < 4; ++i) {
+        ui::Point p = t.apply(ui::Point{centre.x + lx[i], centre.y + ly[i]});
+        px[i] = p.x * scale;
+        py[i] = p.y * scale;
+        if (!(std::abs(px[i]) < kMaxPixel && std::abs(py[i]) < kMaxPixel)) return std::nullopt;
+        bounds = {std::min(bounds.x0, px[i]), std::min(bounds.y0, py[i]),
+                  std::max(bounds.x1, px[i]), std::max(bounds.y1, py[i])};
+    }
+    if (bounds.outward().intersection(drawable()).isEmpty()) return std::nullopt;
+    std::size_t index = vertices.size() / 4;
+    for (int i = 0; i < 4; ++i) {
+        QuadVertex v = base;
+        v.x = static_cast<float>(px[i]);
+        v.y = static_cast<float>(py[i]);
+        v.localX = static_cast<float>(lx[i]);
+        v.localY = static_cast<float>(ly[i]);
+        vertices.push_back(v);
+    }
+    return index;
 }
 
 void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
@@ -475,11 +610,8 @@ void ViewTreeRenderer::Impl::pushClip(const ui::PushClipCommand& command) {
             base.a = 1;
             base.shading = static_cast<float>(QuadShading::shape);
             const ui::AffineTransform& t = command.transform;
-            double unitsX = std::hypot(t.a, t.b) * scale;
             double unitsY = std::hypot(t.c, t.d) * scale;
-            auto quad = unitsX > 1e-9 && unitsY > 1e-9
-                            ? appendQuad(t, command.rect, 1 / unitsX, 1 / unitsY, base, {})
-                            : std::nullopt;
+            auto quad = appendClipQuad(t, command.rect, box, base);
             if (quad) {
                 entry.usesStencil = true;
                 entry.shapeQuad = *quad;
@@ -634,9 +766,9 @@ void ViewTreeRenderer::Impl::record(const ui::DisplayList& list) {
     }
 }
 
-// Software rasterisers pay for the shape test on every fragment of a clip, most of which lie
-// between its corners: there the quad is drawn plain, and only the rows with corners are
-// tested.
+// A clip marks only the pixels outside its shape, and those lie in the rows with its corners
+// (the band between them is inside across the clip's box): software rasterisers pay for every
+// fragment, and a sheet's clip spans nearly the whole window.
 void ViewTreeRenderer::Impl::drawClipShape(const Op& op, const PixelBox& region) {
     const PixelBox inside = op.interior.intersection(region);
     if (inside.isEmpty()) {
@@ -645,17 +777,17 @@ void ViewTreeRenderer::Impl::drawClipShape(const Op& op, const PixelBox& region)
         ++stats.drawCalls;
         return;
     }
-    const PixelBox above{region.x0, region.y0, region.x1, inside.y0};
-    const PixelBox below{region.x0, inside.y1, region.x1, region.y1};
-    for (const PixelBox& rows : {above, below}) {
-        if (rows.isEmpty()) continue;
-        applyScissor(true, rows);
+    // Above and below the band, and the pixels on its sides that the box only partly covers.
+    const PixelBox parts[] = {{region.x0, region.y0, region.x1, inside.y0},
+                              {region.x0, inside.y1, region.x1, region.y1},
+                              {region.x0, inside.y0, inside.x0, inside.y1},
+                              {inside.x1, inside.y0, region.x1, inside.y1}};
+    for (const PixelBox& part : parts) {
+        if (part.isEmpty()) continue;
+        applyScissor(true, part);
         program.drawQuads(op.firstQuad, 1, QuadShading::shape);
         ++stats.drawCalls;
     }
-    applyScissor(true, inside);
-    program.drawQuads(op.firstQuad, 1, QuadShading::solid);
-    ++stats.drawCalls;
 }
 
 void ViewTreeRenderer::Impl::applyScissor(bool has, const PixelBox& box) const {
@@ -673,8 +805,9 @@ void ViewTreeRenderer::Impl::applyStencil(int level) const {
         glDisable(GL_STENCIL_TEST);
         return;
     }
+    // Inside every open clip.
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, level, 0xFF);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
@@ -847,10 +980,11 @@ bool ViewTreeRenderer::Impl::runOps(double time) {
                 break;
             case OpKind::pushStencil:
             case OpKind::popStencil: {
+                // A pop steps back exactly the pixels its push marked: the same quad under
+                // the same scissor box.
                 bool push = op.kind == OpKind::pushStencil;
-                int inside = push ? op.level - 1 : op.level;
                 glEnable(GL_STENCIL_TEST);
-                glStencilFunc(GL_EQUAL, inside, 0xFF);
+                glStencilFunc(GL_ALWAYS, 0, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, push ? GL_INCR : GL_DECR);
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                 program.setClipPass(true);

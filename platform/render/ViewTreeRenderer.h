@@ -8,7 +8,8 @@
 //
 // Quads are batched per texture into one vertex stream per frame; colours are blended
 // premultiplied. Axis-aligned rectangular clips use the scissor box, others the stencil buffer
-// (one level per nested clip), so the framebuffer drawn into needs a stencil buffer for those.
+// too, so the framebuffer drawn into needs a stencil buffer for those: each pixel counts the open
+// clips it lies outside of, and only pixels at zero are drawn.
 
 #include <cstddef>
 #include <memory>

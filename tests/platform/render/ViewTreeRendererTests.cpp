@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,88 @@ INSTANTIATE_TEST_SUITE_P(
                           {32, 55},
                           {32, 31},
                           {{8, 8}, {32, 57}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Coverage of a pixel centre by a (rounded) rectangle or its stroke, as the shapes are meant to
+// be drawn: a half-pixel ramp across the edge of the signed distance.
+double shapeCoverage(double x, double y, const ui::Rect& rect, double radius, double lineWidth,
+                     double pixelsPerUnit) {
+    auto distance = [](double px, double py, double hx, double hy, double r) {
+        r = std::clamp(r, 0.0, std::min(hx, hy));
+        double qx = std::abs(px) - hx + r, qy = std::abs(py) - hy + r;
+        return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
+               r;
+    };
+    double lx = x / pixelsPerUnit - rect.midX(), ly = y / pixelsPerUnit - rect.midY();
+    double hx = rect.width() / 2, hy = rect.height() / 2;
+    double coverage = std::clamp(0.5 - distance(lx, ly, hx, hy, radius) * pixelsPerUnit, 0.0, 1.0);
+    if (lineWidth > 0 && hx > lineWidth && hy > lineWidth) {
+        double inner =
+            distance(lx, ly, hx - lineWidth, hy - lineWidth, std::max(radius - lineWidth, 0.0));
+        coverage *= std::clamp(0.5 + inner * pixelsPerUnit, 0.0, 1.0);
+    }
+    return coverage;
+}
+
+struct LargeShapeCase {
+    const char* name;
+    ui::Rect rect;
+    double radius;
+    // 0 fills.
+    double lineWidth;
+    bool gradient;
+    double scale;
+};
+
+class LargeShapeTest : public ViewTreeRendererTest,
+                       public ::testing::WithParamInterface<LargeShapeCase> {};
+
+// Shapes as large as a sheet's sections (drawn in pieces): every pixel, inside, on the edges and
+// between, has the colour the shape's coverage gives it (no seams, no holes, nothing drawn twice).
+TEST_P(LargeShapeTest, EveryPixelHasTheShapesCoverage) {
+    const auto& c = GetParam();
+    auto list = makeList(200, 150, c.scale);
+    std::optional<ui::Color> bottom;
+    if (c.gradient) bottom = kBlue;
+    if (c.lineWidth > 0) {
+        list.commands.push_back(
+            ui::StrokeRectCommand{{}, c.rect, c.radius, c.lineWidth, kRed, bottom});
+    } else {
+        list.commands.push_back(ui::FillRectCommand{{}, c.rect, c.radius, kRed, bottom});
+    }
+    auto image = draw(list);
+    int wrong = 0;
+    for (int y = 0; y < image.height && wrong < 5; ++y) {
+        for (int x = 0; x < image.width && wrong < 5; ++x) {
+            double cover = shapeCoverage(x + 0.5, y + 0.5, c.rect, c.radius, c.lineWidth, c.scale);
+            double t =
+                c.gradient
+                    ? std::clamp((y + 0.5 - c.rect.minY() * c.scale) / (c.rect.height() * c.scale),
+                                 0.0, 1.0)
+                    : 0.0;
+            auto expected = ui::Color::rgba(static_cast<float>((1 - t) * cover), 0,
+                                            static_cast<float>(t * cover));
+            if (!near(pixel(image, x, y), expected, 4)) {
+                ADD_FAILURE() << "at " << x << "," << y << ": "
+                              << near(pixel(image, x, y), expected, 4).message();
+                ++wrong;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargeShapes, LargeShapeTest,
+    ::testing::Values(
+        LargeShapeCase{"roundedFill", {10, 12, 180, 126}, 24, 0, false, 1},
+        LargeShapeCase{"roundedFillOffPixels", {10.3, 11.6, 179.1, 125.7}, 17.5, 0, false, 1.5},
+        LargeShapeCase{"roundedGradientFill", {10, 12, 180, 126}, 20, 0, true, 1},
+        LargeShapeCase{"pill", {10, 40, 180, 70}, 35, 0, false, 1.5},
+        LargeShapeCase{"plainFillOffPixels", {10.5, 12.25, 180, 126}, 0, 0, false, 1},
+        LargeShapeCase{"roundedStroke", {10, 12, 180, 126}, 16, 2, false, 2},
+        LargeShapeCase{"roundedGradientStroke", {10.4, 12, 180, 126}, 16, 1.5, true, 1},
+        LargeShapeCase{"thickStrokeLargerThanItsRadius", {10, 12, 180, 126}, 8, 12, false, 1},
+        LargeShapeCase{"squareStroke", {10, 12, 180, 126}, 0, 3, false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewTreeRendererTest, HalfAlphaBlendsOverWhatIsBelow) {
