@@ -92,7 +92,7 @@ public:
         ui::Size points = framebufferPoints();
         ui::ScopedMainScreen screen(ui::Screen{points, scale_});
         core::ScopedPasteboard pasteboard(std::make_shared<GlfwPasteboard>(glfwWindow_));
-        presenter_ = std::make_unique<WindowPresenter>();
+        presenter_ = std::make_unique<WindowPresenter>(FrameKeeping::ownFramebuffer);
         window_ = std::make_shared<ui::Window>(points, scale_);
         window_->onIconChanged = [glfwWindow = glfwWindow_](const ui::Image& icon) {
             setWindowIcon(glfwWindow, icon);

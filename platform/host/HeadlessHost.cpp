@@ -141,6 +141,7 @@ private:
             return "cannot make a framebuffer of " + std::to_string(width) + "x" +
                    std::to_string(height) + " pixels";
         }
+        presenter_->forgetFrame();
         window_->setScale(scale);
         window_->setSize(size);
         ui::Screen::setMain(ui::Screen{size, scale});
@@ -274,7 +275,9 @@ private:
     core::ScopedAddressOpener opener_{addresses_};
     std::shared_ptr<core::MemoryPasteboard> clipboard_ = std::make_shared<core::MemoryPasteboard>();
     core::ScopedPasteboard pasteboard_{clipboard_};
-    std::unique_ptr<WindowPresenter> presenter_ = std::make_unique<WindowPresenter>();
+    // The offscreen framebuffer keeps each frame for the next.
+    std::unique_ptr<WindowPresenter> presenter_ =
+        std::make_unique<WindowPresenter>(FrameKeeping::boundFramebuffer);
     std::shared_ptr<ui::Window> window_;
     FrameStats stats_;
 };

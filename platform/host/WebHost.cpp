@@ -239,7 +239,7 @@ public:
         core::BundleAvailability::setShared(std::move(availability));
         readPageSize();
         ui::Screen::setMain(ui::Screen{points_, scale_});
-        presenter_ = std::make_unique<WindowPresenter>();
+        presenter_ = std::make_unique<WindowPresenter>(FrameKeeping::ownFramebuffer);
         window_ = std::make_shared<ui::Window>(points_, scale_);
         calc_web_install_events();
         app_.didFinishLaunching(*window_);

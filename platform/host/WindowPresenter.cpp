@@ -22,10 +22,11 @@ std::string qualityRendererName() {
 
 }  // namespace
 
-WindowPresenter::WindowPresenter() {
+WindowPresenter::WindowPresenter(FrameKeeping keeping) : keeping_(keeping) {
     const std::string rendererName = qualityRendererName();
     scenes_ = std::make_unique<render::Renderer>(render::recommendedRenderSettings(rendererName));
     views_ = std::make_unique<render::ViewTreeRenderer>(*scenes_);
+    views_->setKeepsFrame(keeping != FrameKeeping::none);
     views_->setSceneResolutionScale(render::recommendedSceneResolutionScale(rendererName));
     preparer_ = std::make_unique<ui::ScopedScenePreparer>(
         std::make_shared<render::RendererScenePreparer>(*scenes_));
@@ -42,7 +43,33 @@ bool WindowPresenter::present(ui::Window& window, int widthPx, int heightPx, dou
     window.prepareFrame();
     ui::DisplayList list = ui::buildDisplayList(window, window.scale());
     list.clearColor = clearColorFor(window);
-    return views_->draw(list, widthPx, heightPx, time);
+    if (keeping_ != FrameKeeping::ownFramebuffer)
+        return views_->draw(list, widthPx, heightPx, time);
+
+    GLint destination = 0, read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    const GLuint before = kept_.framebuffer();
+    if (!kept_.ensure(widthPx, heightPx, 1)) {
+        // Drawn whole, straight into the window.
+        views_->forgetFrame();
+        bool ok = views_->draw(list, widthPx, heightPx, time);
+        views_->forgetFrame();
+        return ok;
+    }
+    if (kept_.framebuffer() != before) views_->forgetFrame();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept_.framebuffer());
+    bool ok = views_->draw(list, widthPx, heightPx, time);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
+    glBlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    return ok;
+}
+
+void WindowPresenter::forgetFrame() {
+    views_->forgetFrame();
 }
 
 ui::Color clearColorFor(const ui::Window& window) {

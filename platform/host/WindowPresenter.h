@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ViewTreeRenderer.h"
 #include "platform/ui/ScenePreparer.h"
@@ -15,10 +16,22 @@
 
 namespace host {
 
+// Whether the pixels of the last frame are there for the next one, so that it redraws only
+// what changed.
+enum class FrameKeeping {
+    // Every frame is drawn whole.
+    none,
+    // The framebuffer bound at present() keeps its pixels between frames (an offscreen one).
+    boundFramebuffer,
+    // Frames are drawn into a framebuffer of the presenter's, then copied to the one bound (a
+    // window's, which holds nothing certain after a swap).
+    ownFramebuffer,
+};
+
 class WindowPresenter {
 public:
     // Needs a current GL ES 3.0 context.
-    WindowPresenter();
+    explicit WindowPresenter(FrameKeeping keeping = FrameKeeping::none);
     ~WindowPresenter();
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -26,8 +39,13 @@ public:
     // Lays the window out, builds its display list and draws it into `widthPx` x `heightPx`
     // pixels; scene views show their state at `time`. False (logged) on a GL failure.
     bool present(ui::Window& window, int widthPx, int heightPx, double time);
+    // The kept pixels are gone (the bound framebuffer was made anew): the next frame is drawn
+    // whole.
+    void forgetFrame();
 
 private:
+    FrameKeeping keeping_;
+    render::RenderTarget kept_;
     // Declared in the order they must be made; they go in reverse.
     std::unique_ptr<render::Renderer> scenes_;
     std::unique_ptr<render::ViewTreeRenderer> views_;

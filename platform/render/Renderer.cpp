@@ -1,7 +1,11 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -77,6 +81,13 @@ const glm::mat4 kShadowBias =
 constexpr float kDirectionalShadowBias = 0.002f;
 constexpr float kSpotShadowBias = 0.0004f;
 
+PixelRect intersected(const PixelRect& a, const PixelRect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Culling as a material asks for it (single-sided faces are culled from behind), with the
 // winding of front faces turned around under a mirroring transform; GL state changes only
 // when needed.
@@ -142,16 +153,23 @@ struct Renderer::Impl {
     }
 
     bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport,
-              double time, float opacity);
+              double time, float opacity, const std::optional<PixelRect>& limit);
+    SceneFrame describeFrame(const scene::Scene& scene, const scene::Node& pointOfView,
+                             const PixelRect& viewport, double time);
     // The passes of a draw, in order.
     void collectFrame(const scene::Scene& scene, const scene::Node& pointOfView,
                       const PixelRect& viewport, double time);
     std::optional<glm::mat4> shadowPass();
     StageCache::Use prepareStage(const scene::Scene& scene, const PixelRect& viewport, double time);
-    void colourPass(const scene::Scene& scene, const PixelRect& viewport, double time,
-                    StageCache::Use stageUse, const std::optional<glm::mat4>& shadowViewProjection);
-    bool deliver(GLuint destination, const PixelRect& viewport, float opacity);
-    void composite(GLuint destination, const PixelRect& viewport, float opacity);
+    void colourPass(const scene::Scene& scene, const PixelRect& viewport, const PixelRect& drawn,
+                    double time, StageCache::Use stageUse,
+                    const std::optional<glm::mat4>& shadowViewProjection);
+    bool deliver(GLuint destination, const PixelRect& viewport, const PixelRect& drawn,
+                 float opacity);
+    void composite(GLuint destination, const PixelRect& viewport, const PixelRect& drawn,
+                   float opacity);
+    // The shadow light's view and projection, when the frame collected has a shadow.
+    std::optional<glm::mat4> shadowLightViewProjection() const;
     bool resolve(const DrawItem& item, Resolved& out);
     void drawShadowPass(const glm::mat4& lightViewProjection);
     void drawBackground(const scene::Background& background, const PixelRect& viewport);
@@ -373,7 +391,8 @@ void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, const De
 }
 
 bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfView,
-                          const PixelRect& viewport, double time, float opacity) {
+                          const PixelRect& viewport, double time, float opacity,
+                          const std::optional<PixelRect>& limit) {
     if (viewport.isEmpty() || viewport.x < 0 || viewport.y < 0) {
         renderLog().error("Cannot draw into an empty viewport");
         return false;
@@ -384,6 +403,8 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
         return false;
     }
     if (!(opacity > 0.0f)) return true;
+    const PixelRect drawn = limit ? intersected(*limit, viewport) : viewport;
+    if (drawn.isEmpty()) return true;
     const GlFrameScope scope;
     GLint savedViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, savedViewport);
@@ -397,8 +418,8 @@ bool Renderer::Impl::draw(const scene::Scene& scene, const scene::Node& pointOfV
     bool ok = target.ensure(viewport.x + viewport.width, viewport.y + viewport.height,
                             settings.sampleCount);
     if (ok) {
-        colourPass(scene, viewport, time, stageUse, shadowViewProjection);
-        ok = deliver(scope.savedDraw(), viewport, opacity);
+        colourPass(scene, viewport, drawn, time, stageUse, shadowViewProjection);
+        ok = deliver(scope.savedDraw(), viewport, drawn, opacity);
         ok = scope.checkErrors("Drawing the scene") && ok;
     }
 
@@ -434,7 +455,8 @@ void Renderer::Impl::collectFrame(const scene::Scene& scene, const scene::Node& 
     }
     // Opaque front to back, so hidden fragments fail the depth test early; transparent back to
     // front, so each blends over what is behind it.
-    std::sort(opaque.begin(), opaque.end(), [&](std::uint32_t a, std::uint32_t b) {
+    // Stable, so that items at equal depths keep their order from frame to frame.
+    std::stable_sort(opaque.begin(), opaque.end(), [&](std::uint32_t a, std::uint32_t b) {
         return list.items[a].viewDepth < list.items[b].viewDepth;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -462,18 +484,26 @@ void Renderer::Impl::collectFrame(const scene::Scene& scene, const scene::Node& 
         glm::vec4(std::max(list.nearestDepth, 0.0f), std::max(list.farthestDepth, 0.0f), 0, 0);
 }
 
-// The shadow map of the shadow light, and the frame's shadow uniforms; the light's view and
-// projection when there is a shadow.
-std::optional<glm::mat4> Renderer::Impl::shadowPass() {
-    hasShadow = false;
+std::optional<glm::mat4> Renderer::Impl::shadowLightViewProjection() const {
     // A dark shadow light casts nothing to see.
     if (list.shadowLight < 0 || list.shadowLight >= litCount || settings.shadowStrength <= 0.0f ||
         settings.shadowMapSize <= 0) {
         return std::nullopt;
     }
     const LightItem& light = list.lights[static_cast<std::size_t>(list.shadowLight)];
-    auto lightViewProjection =
-        ShadowMap::lightViewProjection(light, list.casterBounds, list.drawnBounds);
+    return ShadowMap::lightViewProjection(light, list.casterBounds, list.drawnBounds);
+}
+
+// The shadow map of the shadow light, and the frame's shadow uniforms; the light's view and
+// projection when there is a shadow.
+std::optional<glm::mat4> Renderer::Impl::shadowPass() {
+    hasShadow = false;
+    if (list.shadowLight < 0 || list.shadowLight >= litCount || settings.shadowStrength <= 0.0f ||
+        settings.shadowMapSize <= 0) {
+        return std::nullopt;
+    }
+    const LightItem& light = list.lights[static_cast<std::size_t>(list.shadowLight)];
+    auto lightViewProjection = shadowLightViewProjection();
     if (!lightViewProjection || !shadowMap.ensure(settings.shadowMapSize) ||
         !programs.shadowProgram()) {
         return std::nullopt;
@@ -512,13 +542,13 @@ StageCache::Use Renderer::Impl::prepareStage(const scene::Scene& scene, const Pi
 
 // Everything into the scene target's viewport: background or kept stage, opaque items, then
 // transparent ones.
-void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& viewport, double time,
-                                StageCache::Use stageUse,
+void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& viewport,
+                                const PixelRect& drawn, double time, StageCache::Use stageUse,
                                 const std::optional<glm::mat4>& shadowViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (stageUse == StageCache::Use::reuse) {
@@ -554,10 +584,11 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
             auto footprint =
                 shadowFootprint(*shadowViewProjection, list.casterBounds, stageBounds(),
                                 frame.projection * frame.view, viewport);
-            if (footprint) {
-                glScissor(footprint->x, footprint->y, footprint->width, footprint->height);
+            const PixelRect shaded = footprint ? intersected(*footprint, drawn) : PixelRect{};
+            if (!shaded.isEmpty()) {
+                glScissor(shaded.x, shaded.y, shaded.width, shaded.height);
                 shadeShadowedStage();
-                glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+                glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
             }
         }
         drawItems(actors);
@@ -575,20 +606,19 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
 
 // The scene target's viewport onto `destination`: copied when opaque, else resolved and
 // blended at `opacity`.
-bool Renderer::Impl::deliver(GLuint destination, const PixelRect& viewport, float opacity) {
+bool Renderer::Impl::deliver(GLuint destination, const PixelRect& viewport, const PixelRect& drawn,
+                             float opacity) {
     bool ok = true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
-    int x1 = viewport.x + viewport.width, y1 = viewport.y + viewport.height;
+    int x0 = drawn.x, y0 = drawn.y, x1 = drawn.x + drawn.width, y1 = drawn.y + drawn.height;
     if (opacity >= 1.0f) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
-        glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else if (target.ensureResolveTexture()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFramebuffer());
-        glBlitFramebuffer(viewport.x, viewport.y, x1, y1, viewport.x, viewport.y, x1, y1,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        composite(destination, viewport, opacity);
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        composite(destination, viewport, drawn, opacity);
     } else {
         ok = false;
     }
@@ -724,14 +754,16 @@ bool Renderer::Impl::buildStagePicture(const scene::Scene& scene, const PixelRec
 
 // Blends the resolved scene over the caller's framebuffer; the picture's colours are
 // premultiplied by their alpha, so scaling all four channels fades it.
-void Renderer::Impl::composite(GLuint destination, const PixelRect& viewport, float opacity) {
+void Renderer::Impl::composite(GLuint destination, const PixelRect& viewport,
+                               const PixelRect& drawn, float opacity) {
     const BackgroundProgram* program = programs.backgroundProgram();
     if (!program) return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program->program.get());
@@ -745,6 +777,149 @@ void Renderer::Impl::composite(GLuint destination, const PixelRect& viewport, fl
     glBindTexture(GL_TEXTURE_2D, target.resolveTexture());
     glBindVertexArray(emptyVertexArray.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+namespace {
+
+// The bytes of trivially copyable values, in order.
+class FrameBytes {
+public:
+    explicit FrameBytes(std::vector<std::byte>& out) : out_(out) {}
+    template <typename... T>
+    void add(const T&... values) {
+        (append(values), ...);
+    }
+
+private:
+    template <typename T>
+    void append(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* bytes = reinterpret_cast<const std::byte*>(&value);
+        out_.insert(out_.end(), bytes, bytes + sizeof(T));
+    }
+    std::vector<std::byte>& out_;
+};
+
+// Receivers of shadows told apart when describing a frame; more are taken as one.
+constexpr std::size_t kMaxReceivers = 17;
+
+// FNV-1a of some bytes.
+std::uint64_t fingerprintOf(const std::vector<std::byte>& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::byte b : bytes) {
+        hash ^= static_cast<std::uint64_t>(b);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The pixels of `viewport` a world-space box can reach through `viewProjection`, with room
+// for multisampled edges; all of the viewport when the box reaches behind the camera.
+PixelRect screenBox(const scene::BoundingBox& bounds, const glm::mat4& viewProjection,
+                    const PixelRect& viewport) {
+    if (bounds.isEmpty) return {};
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (int i = 0; i < 8; ++i) {
+        glm::vec4 clip = viewProjection * glm::vec4((i & 1) ? bounds.max.x : bounds.min.x,
+                                                    (i & 2) ? bounds.max.y : bounds.min.y,
+                                                    (i & 4) ? bounds.max.z : bounds.min.z, 1.0f);
+        if (!(clip.w > 1e-6f)) return viewport;
+        double x = (clip.x / clip.w * 0.5 + 0.5) * viewport.width;
+        double y = (clip.y / clip.w * 0.5 + 0.5) * viewport.height;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    constexpr double kMargin = 2.0;
+    auto clampTo = [](double v, int limit) {
+        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit)));
+    };
+    int left = clampTo(std::floor(x0 - kMargin), viewport.width);
+    int bottom = clampTo(std::floor(y0 - kMargin), viewport.height);
+    int right = clampTo(std::ceil(x1 + kMargin), viewport.width);
+    int top = clampTo(std::ceil(y1 + kMargin), viewport.height);
+    if (right <= left || top <= bottom) return {};
+    return {viewport.x + left, viewport.y + bottom, right - left, top - bottom};
+}
+
+}  // namespace
+
+SceneFrame Renderer::Impl::describeFrame(const scene::Scene& scene, const scene::Node& pointOfView,
+                                         const PixelRect& viewport, double time) {
+    SceneFrame out;
+    out.viewport = viewport;
+    if (viewport.isEmpty() || !pointOfView.camera) return out;
+    collectFrame(scene, pointOfView, viewport, time);
+
+    FrameBytes whole(out.whole);
+    // Not the time (frameParams.z): only surface modifiers read it, and their items say so.
+    whole.add(viewport.width, viewport.height, frame.view, frame.projection, frame.cameraPosition,
+              frame.ambient, frame.frameParams.x, frame.frameParams.y, frame.frameParams.w,
+              settings.sampleCount, settings.shadowMapSize, settings.shadowStrength,
+              settings.autoenablesDefaultLighting, settings.reusesStage);
+    for (std::size_t i = 0; i < list.lights.size(); ++i) {
+        whole.add(frame.lightColor[i], frame.lightPosition[i], frame.lightDirection[i],
+                  frame.lightCone[i]);
+    }
+    const scene::Background& background = *scene.background();
+    whole.add(background.presentationColor(time), background.texture.get());
+
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    bool readsDepthRange = false;
+    auto describeItem = [&](std::uint32_t index) {
+        const DrawItem& item = list.items[index];
+        const Resolved& r = resolved[index];
+        std::vector<std::byte> bytes;
+        FrameBytes f(bytes);
+        const scene::Geometry* geometry = item.geometry->get();
+        f.add(geometry, geometry->version(), item.element, item.world, item.opacity,
+              item.isTransparent, item.castsShadow, r.program, r.mode, r.baseColorTexture,
+              r.multiplyTexture);
+        SceneFrame::Item described;
+        if (const scene::Material* m = r.material) {
+            scene::MaterialPresentation p = m->presentation(time);
+            f.add(m, m->version(), p.baseColor, p.emissive, p.metallic, p.roughness,
+                  p.multiplyColor, p.multiplyIntensity);
+            readsDepthRange = readsDepthRange || m->look() == scene::MaterialLook::depthColor;
+            described.changesEveryFrame =
+                m->surfaceShaderModifier().find("time") != std::string::npos;
+        }
+        described.fingerprint = fingerprintOf(bytes);
+        described.box = screenBox(item.bounds, viewProjection, viewport);
+        described.castsShadow = item.castsShadow;
+        out.items.push_back(described);
+    };
+    for (std::uint32_t index : opaque)
+        describeItem(index);
+    for (std::uint32_t index : transparent)
+        describeItem(index);
+    if (readsDepthRange) whole.add(frame.depthRange);
+
+    if (auto lightViewProjection = shadowLightViewProjection()) {
+        FrameBytes shadow(out.shadow);
+        shadow.add(*lightViewProjection, settings.shadowMapSize, settings.shadowStrength);
+        // Shadows fall on the casters themselves and on everything else drawn; each surface
+        // that casts none is a receiver of its own (a floor is a thin slab, where the box
+        // around everything would be a deep one).
+        std::vector<scene::BoundingBox> receivers{list.casterBounds};
+        scene::BoundingBox others;
+        for (const DrawItem& item : list.items) {
+            if (item.castsShadow) continue;
+            receivers.push_back(item.bounds);
+            others.extend(item.bounds);
+        }
+        if (receivers.size() > kMaxReceivers) receivers = {list.casterBounds, others};
+        PixelRect area;
+        for (const scene::BoundingBox& receiver : receivers) {
+            if (auto footprint = shadowFootprint(*lightViewProjection, list.casterBounds, receiver,
+                                                 viewProjection, viewport)) {
+                area = united(area, *footprint);
+            }
+        }
+        if (!area.isEmpty()) out.shadowArea = area;
+    }
+    return out;
 }
 
 void Renderer::Impl::restoreState() {
@@ -811,12 +986,23 @@ void Renderer::setSettings(const RenderSettings& settings) {
 
 bool Renderer::draw(const scene::Scene& scene, const scene::Node& pointOfView,
                     const PixelRect& viewport) {
-    return impl_->draw(scene, pointOfView, viewport, core::RunLoop::main().now(), 1.0f);
+    return impl_->draw(scene, pointOfView, viewport, core::RunLoop::main().now(), 1.0f,
+                       std::nullopt);
 }
 
 bool Renderer::draw(const scene::Scene& scene, const scene::Node& pointOfView,
                     const PixelRect& viewport, double time, float opacity) {
-    return impl_->draw(scene, pointOfView, viewport, time, opacity);
+    return impl_->draw(scene, pointOfView, viewport, time, opacity, std::nullopt);
+}
+
+bool Renderer::draw(const scene::Scene& scene, const scene::Node& pointOfView,
+                    const PixelRect& viewport, double time, float opacity, const PixelRect& limit) {
+    return impl_->draw(scene, pointOfView, viewport, time, opacity, limit);
+}
+
+SceneFrame Renderer::describeFrame(const scene::Scene& scene, const scene::Node& pointOfView,
+                                   const PixelRect& viewport, double time) {
+    return impl_->describeFrame(scene, pointOfView, viewport, time);
 }
 
 int Renderer::Impl::countLights(const scene::Node& node) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/render/PixelRect.h"
+#include "platform/render/SceneDamage.h"
 #include "platform/scene/Scene.h"
 
 namespace render {
@@ -85,6 +86,15 @@ public:
     bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport);
     bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport,
               double time, float opacity = 1.0f);
+    // The same, but only the pixels inside `limit` are drawn: the caller keeps the rest of the
+    // viewport from an earlier frame (see describeFrame).
+    bool draw(const scene::Scene& scene, const scene::Node& pointOfView, const PixelRect& viewport,
+              double time, float opacity, const PixelRect& limit);
+
+    // What drawing `scene` into `viewport` at `time` would show, for telling frames apart with
+    // changedArea(); draws nothing (it may upload what the frame needs).
+    SceneFrame describeFrame(const scene::Scene& scene, const scene::Node& pointOfView,
+                             const PixelRect& viewport, double time);
 
     // Uploads what drawing `scene` (or `nodes` and their subtrees, hidden ones included) needs
     // (geometry, textures, programs), then calls `completion` on the main run loop, never

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -12,11 +13,15 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/render/AtlasTextureCache.h"
+#include "platform/render/DamageRegion.h"
+#include "platform/render/DisplayListDamage.h"
 #include "platform/render/GlFrameScope.h"
 #include "platform/render/GlHeaders.h"
 #include "platform/render/HiddenCommands.h"
 #include "platform/render/ImageTextureCache.h"
+#include "platform/render/PixelBox.h"
 #include "platform/render/RenderLog.h"
+#include "platform/render/SceneDamage.h"
 #include "platform/render/ViewTreeProgram.h"
 #include "platform/scene/Background.h"
 #include "platform/scene/Scene.h"
@@ -27,22 +32,6 @@
 namespace render {
 
 namespace {
-
-// Framebuffer pixels with the origin at the top left, as the display list's points.
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
-    int width() const { return x1 - x0; }
-    int height() const { return y1 - y0; }
-    PixelBox intersection(const PixelBox& o) const {
-        PixelBox r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-        return r.isEmpty() ? PixelBox{} : r;
-    }
-    bool contains(const PixelBox& o) const {
-        return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
-    }
-};
 
 struct Bounds {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -116,6 +105,9 @@ struct Op {
     int internalWidth = 0;
     int internalHeight = 0;
     GLuint framebuffer = 0;
+    const ui::View* view = nullptr;
+    // The offscreen picture was made this frame: it holds nothing of an earlier one.
+    bool freshTarget = false;
     // The scene's picture is opaque and replaces every pixel of its box.
     bool coversBox = false;
     // Nothing of this draw would be seen: a later opaque scene covers it.
@@ -140,6 +132,9 @@ PixelBox roundedInterior(const Bounds& b, double radiusPixels) {
             floorInt(b.y1 - r - 0.5) + 1};
 }
 
+// Each box of damage is a pass over the frame's drawing.
+constexpr std::size_t kMaxDamageBoxes = 4;
+
 // Shapes spanning at least this many pixels are drawn in pieces.
 constexpr double kMinSplitArea = 128.0 * 128.0;
 
@@ -157,7 +152,8 @@ struct ViewTreeRenderer::Impl {
     bool draw(const ui::DisplayList& list, int width, int height, double time);
     // The steps of a draw, in order.
     void beginRecording(const ui::DisplayList& list, int w, int h, double time);
-    void clearFrame(const ui::DisplayList& list);
+    void prepareFrame(const ui::DisplayList& list);
+    void clearBox();
     bool runOps(double time);
     void restoreState();
 
@@ -205,17 +201,31 @@ struct ViewTreeRenderer::Impl {
         GlFramebuffer framebuffer;
         GlTexture texture;
         bool isUsed = false;
+        bool isFresh = false;
     };
-    const SceneTarget* sceneTarget(int w, int h);
+    // Kept per view, so that a frame drawing part of it finds the rest from the last one.
+    SceneTarget* sceneTarget(const ui::View* view, int w, int h);
 
     // Executing.
     void applyState();
+    // Everything is drawn inside the frame's damage; `has` adds a box of its own.
     void applyScissor(bool has, const PixelBox& box) const;
     void drawClipShape(const Op& op, const PixelBox& region);
     void foldBackgroundIntoClear(ui::Color& clear);
     void applyStencil(int level) const;
-    bool drawScene(const Op& op, double time);
+    bool drawScene(const Op& op, double time, const PixelRect& limit);
     void hideCoveredDraws();
+    // The pixels this frame must draw: all of them, or what changed since the last frame
+    // when the framebuffer keeps it.
+    std::vector<PixelBox> findDamage(const ui::DisplayList& list);
+    // Draws the offscreen 3D content the damage needs, once for all boxes.
+    bool drawOffscreenScenes(double time);
+    // The viewport a scene op's scene is drawn into (in its target), and the frame pixels a
+    // part of that viewport reaches once composited.
+    PixelRect sceneViewport(const Op& op) const;
+    PixelBox framePixels(const Op& op, const PixelRect& area) const;
+    // The part of the scene's viewport that `box` of the frame needs drawn again.
+    PixelRect sceneLimit(const Op& op, const PixelBox& box) const;
 
     Renderer& scenes;
     ViewTreeProgram program;
@@ -240,9 +250,25 @@ struct ViewTreeRenderer::Impl {
     bool loggedStencilOverflow = false;
     // The framebuffer the frame is drawn into.
     GLuint savedDraw = 0;
+    ui::Color clearColor;
 
-    // Offscreen 3D content by size.
-    std::map<std::pair<int, int>, SceneTarget> sceneTargets;
+    // Offscreen 3D content by view and size.
+    std::map<std::tuple<const ui::View*, int, int>, SceneTarget> sceneTargets;
+
+    // Redrawing only what changed: the boxes of this frame's damage, and the one being drawn.
+    bool keepsFrame = false;
+    std::vector<PixelBox> damageBoxes;
+    PixelBox damage;
+    DisplayListDamage listDamage;
+    struct SceneMemory {
+        SceneFrame frame;
+        bool direct = true;
+        PixelBox box;
+        int internalWidth = 0;
+        int internalHeight = 0;
+    };
+    // What each scene view's picture showed when last drawn.
+    std::map<const ui::View*, SceneMemory> sceneMemory;
 };
 
 Bounds ViewTreeRenderer::Impl::pixelBounds(const ui::AffineTransform& t,
@@ -652,8 +678,9 @@ void ViewTreeRenderer::Impl::popClip() {
     setScissor(entry.hadScissor, entry.previousScissor);
 }
 
-const ViewTreeRenderer::Impl::SceneTarget* ViewTreeRenderer::Impl::sceneTarget(int w, int h) {
-    auto found = sceneTargets.find({w, h});
+ViewTreeRenderer::Impl::SceneTarget* ViewTreeRenderer::Impl::sceneTarget(const ui::View* view,
+                                                                         int w, int h) {
+    auto found = sceneTargets.find({view, w, h});
     if (found != sceneTargets.end()) {
         found->second.isUsed = true;
         return &found->second;
@@ -679,7 +706,8 @@ const ViewTreeRenderer::Impl::SceneTarget* ViewTreeRenderer::Impl::sceneTarget(i
         return nullptr;
     }
     target.isUsed = true;
-    return &sceneTargets.emplace(std::pair{w, h}, std::move(target)).first->second;
+    target.isFresh = true;
+    return &sceneTargets.emplace(std::tuple{view, w, h}, std::move(target)).first->second;
 }
 
 void ViewTreeRenderer::Impl::viewContent(const ui::ViewContentCommand& command) {
@@ -693,6 +721,7 @@ void ViewTreeRenderer::Impl::viewContent(const ui::ViewContentCommand& command) 
     Op op;
     op.kind = OpKind::scene;
     op.box = box;
+    op.view = view;
     op.scene = view->scene();
     op.pointOfView = std::move(pointOfView);
     op.autoenablesDefaultLighting = view->autoenablesDefaultLighting();
@@ -715,8 +744,9 @@ void ViewTreeRenderer::Impl::viewContent(const ui::ViewContentCommand& command) 
             std::clamp(static_cast<int>(std::lround(box.width() * sceneScale)), 1, limit);
         op.internalHeight =
             std::clamp(static_cast<int>(std::lround(box.height() * sceneScale)), 1, limit);
-        const SceneTarget* target = sceneTarget(op.internalWidth, op.internalHeight);
+        SceneTarget* target = sceneTarget(view, op.internalWidth, op.internalHeight);
         if (!target) return;
+        op.freshTarget = std::exchange(target->isFresh, false);
         QuadVertex base;
         base.r = base.g = base.b = base.a = op.alpha;
         // At full opacity the picture is copied as it is: a software rasteriser then neither
@@ -791,13 +821,15 @@ void ViewTreeRenderer::Impl::drawClipShape(const Op& op, const PixelBox& region)
 }
 
 void ViewTreeRenderer::Impl::applyScissor(bool has, const PixelBox& box) const {
-    if (!has) {
+    const PixelBox whole{0, 0, width, height};
+    if (!has && damage == whole) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
+    const PixelBox limit = (has ? box : whole).intersection(damage);
     glEnable(GL_SCISSOR_TEST);
     // GL's scissor box counts rows from the bottom.
-    glScissor(box.x0, height - box.y1, std::max(box.width(), 0), std::max(box.height(), 0));
+    glScissor(limit.x0, height - limit.y1, std::max(limit.width(), 0), std::max(limit.height(), 0));
 }
 
 void ViewTreeRenderer::Impl::applyStencil(int level) const {
@@ -823,7 +855,7 @@ void ViewTreeRenderer::Impl::applyState() {
     program.use(width, height);
 }
 
-bool ViewTreeRenderer::Impl::drawScene(const Op& op, double time) {
+bool ViewTreeRenderer::Impl::drawScene(const Op& op, double time, const PixelRect& limit) {
     RenderSettings settings = scenes.settings();
     if (settings.autoenablesDefaultLighting != op.autoenablesDefaultLighting) {
         settings.autoenablesDefaultLighting = op.autoenablesDefaultLighting;
@@ -832,16 +864,106 @@ bool ViewTreeRenderer::Impl::drawScene(const Op& op, double time) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     bool ok = true;
+    const PixelRect viewport = sceneViewport(op);
     if (op.direct) {
-        PixelRect viewport{op.box.x0, height - op.box.y1, op.box.width(), op.box.height()};
-        ok = scenes.draw(*op.scene, *op.pointOfView, viewport, time, op.alpha);
+        ok = scenes.draw(*op.scene, *op.pointOfView, viewport, time, op.alpha, limit);
     } else {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, op.framebuffer);
-        ok = scenes.draw(*op.scene, *op.pointOfView, {0, 0, op.internalWidth, op.internalHeight},
-                         time, 1.0f);
+        ok = scenes.draw(*op.scene, *op.pointOfView, viewport, time, 1.0f, limit);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, savedDraw);
     }
+    // A picture that failed to draw is drawn whole next time.
+    if (!ok) sceneMemory.erase(op.view);
     ++stats.scenes;
+    return ok;
+}
+
+PixelRect ViewTreeRenderer::Impl::sceneViewport(const Op& op) const {
+    if (op.direct) return {op.box.x0, height - op.box.y1, op.box.width(), op.box.height()};
+    return {0, 0, op.internalWidth, op.internalHeight};
+}
+
+PixelBox ViewTreeRenderer::Impl::framePixels(const Op& op, const PixelRect& area) const {
+    if (op.direct) {
+        return PixelBox{area.x, height - (area.y + area.height), area.x + area.width,
+                        height - area.y}
+            .intersection(op.box);
+    }
+    // The picture is scaled into the box upside down (GL rows run bottom to top), and linear
+    // filtering reaches a texel beyond.
+    const double sx = static_cast<double>(op.box.width()) / op.internalWidth;
+    const double sy = static_cast<double>(op.box.height()) / op.internalHeight;
+    PixelBox box{
+        op.box.x0 + static_cast<int>(std::floor(area.x * sx)),
+        op.box.y0 + static_cast<int>(std::floor((op.internalHeight - (area.y + area.height)) * sy)),
+        op.box.x0 + static_cast<int>(std::ceil((area.x + area.width) * sx)),
+        op.box.y0 + static_cast<int>(std::ceil((op.internalHeight - area.y) * sy))};
+    const int reach = static_cast<int>(std::ceil(std::max(sx, sy))) + 1;
+    return box.outset(reach).intersection(op.box);
+}
+
+PixelRect ViewTreeRenderer::Impl::sceneLimit(const Op& op, const PixelBox& box) const {
+    const PixelRect viewport = sceneViewport(op);
+    const PixelBox part = box.intersection(op.box);
+    if (part == op.box || op.freshTarget) return viewport;
+    if (part.isEmpty()) return {};
+    if (op.direct) return {part.x0, height - part.y1, part.width(), part.height()};
+    // The texels the part's pixels sample, one more on every side for the filter.
+    const double sx = static_cast<double>(op.internalWidth) / op.box.width();
+    const double sy = static_cast<double>(op.internalHeight) / op.box.height();
+    int x0 = static_cast<int>(std::floor((part.x0 - op.box.x0) * sx)) - 1;
+    int x1 = static_cast<int>(std::ceil((part.x1 - op.box.x0) * sx)) + 1;
+    int y0 = op.internalHeight - static_cast<int>(std::ceil((part.y1 - op.box.y0) * sy)) - 1;
+    int y1 = op.internalHeight - static_cast<int>(std::floor((part.y0 - op.box.y0) * sy)) + 1;
+    x0 = std::clamp(x0, 0, op.internalWidth);
+    x1 = std::clamp(x1, 0, op.internalWidth);
+    y0 = std::clamp(y0, 0, op.internalHeight);
+    y1 = std::clamp(y1, 0, op.internalHeight);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<PixelBox> ViewTreeRenderer::Impl::findDamage(const ui::DisplayList& list) {
+    const PixelBox whole{0, 0, width, height};
+    if (!keepsFrame) {
+        listDamage.forget();
+        sceneMemory.clear();
+        return {whole};
+    }
+    DamageRegion found;
+    listDamage.update(list, width, height, found);
+    std::map<const ui::View*, SceneMemory> drawn;
+    for (const Op& op : ops) {
+        if (op.kind != OpKind::scene || op.hidden) continue;
+        SceneMemory now{
+            scenes.describeFrame(*op.scene, *op.pointOfView, sceneViewport(op), frameTime),
+            op.direct, op.box, op.internalWidth, op.internalHeight};
+        auto last = sceneMemory.find(op.view);
+        const bool comparable = last != sceneMemory.end() && !op.freshTarget &&
+                                last->second.direct == op.direct && last->second.box == op.box &&
+                                last->second.internalWidth == op.internalWidth &&
+                                last->second.internalHeight == op.internalHeight;
+        if (!comparable) {
+            found.add(op.box);
+        } else if (auto area = changedArea(last->second.frame, now.frame)) {
+            found.add(framePixels(op, *area));
+        }
+        drawn[op.view] = std::move(now);
+    }
+    sceneMemory = std::move(drawn);
+    return found.merged(whole, kMaxDamageBoxes);
+}
+
+bool ViewTreeRenderer::Impl::drawOffscreenScenes(double time) {
+    bool ok = true;
+    for (const Op& op : ops) {
+        if (op.kind != OpKind::scene || op.hidden || op.direct) continue;
+        // The union of what the boxes need: the rest of the picture is last frame's.
+        PixelRect limit;
+        for (const PixelBox& box : damageBoxes)
+            limit = united(limit, sceneLimit(op, box));
+        if (limit.isEmpty()) continue;
+        ok = drawScene(op, time, limit) && ok;
+    }
     return ok;
 }
 
@@ -913,8 +1035,19 @@ bool ViewTreeRenderer::Impl::draw(const ui::DisplayList& list, int w, int h, dou
     beginRecording(list, w, h, time);
     record(list);
     hideCoveredDraws();
-    clearFrame(list);
-    bool ok = runOps(time);
+    damageBoxes = findDamage(list);
+    bool ok = true;
+    if (!damageBoxes.empty()) {
+        ok = drawOffscreenScenes(time);
+        prepareFrame(list);
+        for (const PixelBox& box : damageBoxes) {
+            damage = box;
+            stats.drawnPixels +=
+                static_cast<std::size_t>(box.width()) * static_cast<std::size_t>(box.height());
+            clearBox();
+            ok = runOps(time) && ok;
+        }
+    }
     restoreState();
     scope.restoreFramebuffers();
     glViewport(0, 0, width, height);
@@ -943,15 +1076,20 @@ void ViewTreeRenderer::Impl::beginRecording(const ui::DisplayList& list, int w, 
     if (list.atlas) atlasPages.sync(*list.atlas);
 }
 
-// The program and the recorded vertices in place, colour and stencil cleared.
-void ViewTreeRenderer::Impl::clearFrame(const ui::DisplayList& list) {
+// The program and the recorded vertices in place, and the clear colour chosen.
+void ViewTreeRenderer::Impl::prepareFrame(const ui::DisplayList& list) {
     applyState();
     program.upload(vertices);
-    glDisable(GL_SCISSOR_TEST);
+    clearColor = premultiplied(list.clearColor);
+    foldBackgroundIntoClear(clearColor);
+}
+
+// Colour and stencil of the box being drawn cleared.
+void ViewTreeRenderer::Impl::clearBox() {
+    applyState();
+    applyScissor(false, {});
     glDisable(GL_STENCIL_TEST);
-    ui::Color clear = premultiplied(list.clearColor);
-    foldBackgroundIntoClear(clear);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
@@ -997,7 +1135,12 @@ bool ViewTreeRenderer::Impl::runOps(double time) {
                 break;
             }
             case OpKind::scene:
-                ok = drawScene(op, time) && ok;
+                // Offscreen content was drawn before the boxes; only direct content is drawn
+                // box by box, in its place among the views.
+                if (op.direct) {
+                    const PixelRect limit = sceneLimit(op, damage);
+                    if (!limit.isEmpty()) ok = drawScene(op, time, limit) && ok;
+                }
                 applyState();
                 applyScissor(scissorOn, scissorBox);
                 applyStencil(level);
@@ -1042,6 +1185,16 @@ void ViewTreeRenderer::setSceneResolutionScale(double scale) {
 
 double ViewTreeRenderer::sceneResolutionScale() const {
     return impl_->sceneScale;
+}
+
+void ViewTreeRenderer::setKeepsFrame(bool keeps) {
+    impl_->keepsFrame = keeps;
+    if (!keeps) forgetFrame();
+}
+
+void ViewTreeRenderer::forgetFrame() {
+    impl_->listDamage.forget();
+    impl_->sceneMemory.clear();
 }
 
 std::size_t ViewTreeRenderer::imageTextureCount() const {

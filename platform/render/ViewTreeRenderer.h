@@ -25,6 +25,8 @@ struct ViewTreeFrameStats {
     std::size_t drawCalls = 0;
     std::size_t quads = 0;
     std::size_t scenes = 0;
+    // Pixels inside the box drawn (all of the frame unless it is kept).
+    std::size_t drawnPixels = 0;
 };
 
 class ViewTreeRenderer {
@@ -44,6 +46,14 @@ public:
     // all colour channels and stencil bits writable; no program, vertex array or array buffer
     // bound; texture unit 0 active without a texture; unpack alignment 4.
     bool draw(const ui::DisplayList& list, int width, int height, double time);
+
+    // Whether the framebuffer drawn into keeps what the last draw left in it (an offscreen one
+    // nobody else draws into). Then each draw redraws only the pixels that can differ from the
+    // last frame: where the display list changed and where scene views' scenes did. Off by
+    // default; a framebuffer that lost its contents needs forgetFrame().
+    void setKeepsFrame(bool keeps);
+    // The next draw redraws everything.
+    void forgetFrame();
 
     // 3D content is rendered at this fraction of its pixel size (0.1 to 1) and scaled into its
     // view with linear filtering; 1 (the default) draws it straight into the framebuffer.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,10 @@ struct LargeShapeCase {
     bool gradient;
     double scale;
 };
+
+void PrintTo(const LargeShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LargeShapeTest : public ViewTreeRendererTest,
                        public ::testing::WithParamInterface<LargeShapeCase> {};
