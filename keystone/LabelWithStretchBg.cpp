@@ -3,7 +3,6 @@
 #include "keystone/DSColor.h"
 #include "keystone/Pictures.h"
 #include "keystone/Styling.h"
-#include "keystone/UiColor.h"
 
 #include "platform/ui/Layout.h"
 
@@ -42,7 +41,7 @@ std::shared_ptr<LabelWithStretchBg> LabelWithStretchBg::yellowBadge(const std::s
     auto picture = frameworkPicture("badge-yellow");
     if (!picture) return nullptr;
     auto badge = std::make_shared<LabelWithStretchBg>(picture, ui::EdgeInsets{0, 12, 0, 12});
-    badge->setTintColor(uiColor(DSColor::color(DSColor::Palette::yellow50)));
+    badge->setTintColor(DSColor::color(DSColor::Palette::yellow50));
     badge->label()->setText(text);
     badge->label()->setTextColor(ui::Color::black());
     Styling::monoLabelStyle(*badge->label(), ui::TextAlignment::center);

@@ -4,7 +4,6 @@
 #include "keystone/DSColor.h"
 #include "keystone/DSType.h"
 #include "keystone/Pictures.h"
-#include "keystone/UiColor.h"
 
 namespace keystone {
 namespace {
@@ -36,7 +35,7 @@ SettingsAboutView::SettingsAboutView(core::Passkey<SettingsAboutView>, const cor
     logo_->setTintColor(ui::Color::white());
     addSubview(logo_);
 
-    const ui::Color grey = uiColor(DSColor::color(DSColor::Palette::gray50));
+    const ui::Color grey = DSColor::color(DSColor::Palette::gray50);
     const MakerAbout& about = configuration.about;
     if (about.company)
         lines_.push_back(line(*about.company, DSType::Style::bodyLargeFGVM, ui::Color::white()));

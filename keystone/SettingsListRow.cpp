@@ -4,7 +4,6 @@
 
 #include "keystone/DSColor.h"
 #include "keystone/DSType.h"
-#include "keystone/UiColor.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -26,7 +25,7 @@ std::shared_ptr<SettingsListRow> SettingsListRow::make(Content content) {
 SettingsListRow::SettingsListRow(core::Passkey<SettingsListRow>, Content content)
     : content_(std::move(content)) {
     accessibilityLabel = content_.title;
-    setBackgroundColor(uiColor(DSColor::color(DSColor::Palette::gray90)));
+    setBackgroundColor(DSColor::color(DSColor::Palette::gray90));
 
     icon_ = std::make_shared<ui::ImageView>(content_.image);
     icon_->setContentMode(ui::ContentMode::scaleToFill);
@@ -56,8 +55,8 @@ SettingsListRow::SettingsListRow(core::Passkey<SettingsListRow>, Content content
     }
 
     separator_ = std::make_shared<ui::View>();
-    separator_->setBackgroundColor(uiColor(
-        DSColor::color(content_.isLast ? DSColor::Palette::gray90 : DSColor::Palette::gray70)));
+    separator_->setBackgroundColor(
+        DSColor::color(content_.isLast ? DSColor::Palette::gray90 : DSColor::Palette::gray70));
     addSubview(separator_);
 }
 

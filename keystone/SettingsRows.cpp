@@ -5,7 +5,6 @@
 #include "keystone/DSColor.h"
 #include "keystone/DSType.h"
 #include "keystone/TextCase.h"
-#include "keystone/UiColor.h"
 #include "platform/ui/DisplayContext.h"
 #include "platform/ui/Layout.h"
 
@@ -18,10 +17,6 @@ const ui::Color kBorderTop = ui::Color::rgba(47 / 255.0, 47 / 255.0, 47 / 255.0,
 // A pressed row lightens a little, as list rows do.
 const ui::Color kPressedRow = ui::Color::rgba(1, 1, 1, 0.08);
 
-ui::Color palette(DSColor::Palette p) {
-    return uiColor(DSColor::color(p));
-}
-
 std::shared_ptr<ui::Label> styledLabel(const std::string& text, DSType::Style style,
                                        const ui::Color& color) {
     auto label = std::make_shared<ui::Label>(text);
@@ -32,7 +27,7 @@ std::shared_ptr<ui::Label> styledLabel(const std::string& text, DSType::Style st
 
 std::shared_ptr<ui::View> makeDivider(bool shown) {
     auto divider = std::make_shared<ui::View>();
-    divider->setBackgroundColor(palette(DSColor::Palette::gray70));
+    divider->setBackgroundColor(DSColor::color(DSColor::Palette::gray70));
     divider->setHidden(!shown);
     divider->setUserInteractionEnabled(false);
     return divider;
@@ -54,7 +49,7 @@ public:
 
 SectionGroupTitle::SectionGroupTitle(const std::string& title)
     : label_(styledLabel(uppercase(title), DSType::Style::labelLargeVM,
-                         palette(DSColor::Palette::gray50))) {
+                         DSColor::color(DSColor::Palette::gray50))) {
     addSubview(label_);
 }
 
@@ -76,7 +71,7 @@ SectionGroup::SectionGroup(bool horizontalPadding, bool verticalPadding,
                verticalPadding ? kPadding : 0, horizontalPadding ? kPadding : 0},
       stack_(std::make_shared<ui::StackView>(std::move(content))),
       border_(std::make_shared<GroupBorder>()) {
-    setBackgroundColor(palette(DSColor::Palette::gray90));
+    setBackgroundColor(DSColor::color(DSColor::Palette::gray90));
     setCornerRadius(kCornerRadius);
     setClipsToBounds(true);
     stack_->setAxis(ui::Axis::vertical);
@@ -113,7 +108,7 @@ SettingsRow::SettingsRow(std::shared_ptr<const ui::Image> icon, const std::strin
         v->setUserInteractionEnabled(false);
         addSubview(v);
     }
-    ui::Color grey = palette(DSColor::Palette::gray50);
+    ui::Color grey = DSColor::color(DSColor::Palette::gray50);
     if (rightText) {
         rightLabel_ = styledLabel(*rightText, DSType::Style::bodyLargeFGVM, grey);
         addSubview(rightLabel_);
@@ -175,7 +170,7 @@ SettingsToggleRow::SettingsToggleRow(core::Passkey<SettingsToggleRow>,
     icon_->setTintColor(iconColor);
     addSubview(icon_);
     addSubview(titleLabel_);
-    switch_->onTintColor = palette(DSColor::Palette::yellow50);
+    switch_->onTintColor = DSColor::color(DSColor::Palette::yellow50);
     switch_->setOn(isOn, false);
     switch_->accessibilityLabel = title;
     addSubview(switch_);

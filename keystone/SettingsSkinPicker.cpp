@@ -6,7 +6,6 @@
 #include "keystone/FrameworkStrings.h"
 #include "keystone/Pictures.h"
 #include "keystone/SkinPictures.h"
-#include "keystone/UiColor.h"
 #include "platform/ui/Layout.h"
 
 namespace keystone {
@@ -37,7 +36,7 @@ SkinCardView::SkinCardView(SkinInfo skinInfo, bool isSelected)
     picture_->setUserInteractionEnabled(false);
     addSubview(picture_);
 
-    ui::Color accent = uiColor(skinCardAccentColor(theme.id));
+    ui::Color accent = skinCardAccentColor(theme.id);
     nameLabel_ = std::make_shared<ui::Label>(theme.name);
     nameLabel_->setTextColor(accent);
     DSType::apply(DSType::Style::bodyLargeFGVM, *nameLabel_);

@@ -11,7 +11,6 @@
 #include "keystone/Styling.h"
 #include "keystone/TextCase.h"
 #include "keystone/ThemeI18n.h"
-#include "keystone/UiColor.h"
 #include "platform/ui/Layout.h"
 
 namespace keystone {

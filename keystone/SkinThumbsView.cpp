@@ -7,7 +7,6 @@
 #include "keystone/Pictures.h"
 #include "keystone/SkinPictures.h"
 #include "keystone/Styling.h"
-#include "keystone/UiColor.h"
 
 namespace keystone {
 namespace {

@@ -12,7 +12,6 @@
 #include "app/engine/LiteralNode.h"
 #include "app/engine/PastedNumber.h"
 #include "app/engine/UnaryNode.h"
-#include "keystone/UiColor.h"
 #include "platform/core/Callbacks.h"
 #include "platform/core/Locale.h"
 #include "platform/core/LocaleCase.h"
@@ -24,8 +23,6 @@
 
 namespace calc {
 namespace {
-
-using keystone::uiColor;
 
 using core::fire;
 
@@ -414,7 +411,7 @@ void PrimaryView::makeOutOfRangeLabel() {
         return;
     }
     auto label = std::make_shared<ui::Label>();
-    label->setTextColor(uiColor(theme_->colors().color("outOfRangeText").light));
+    label->setTextColor(theme_->colors().color("outOfRangeText").light);
     label->setFont(ui::Font::named(kOutOfRangeFontName, kOutOfRangeFontSize)
                        .value_or(ui::Font::boldSystem(kOutOfRangeFontSize)));
     label->setText(core::localized(outOfRangeKey(0)));

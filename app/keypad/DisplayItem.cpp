@@ -4,7 +4,6 @@
 #include "app/engine/UnaryNode.h"
 #include "app/keypad/ReadoutTypography.h"
 #include "keystone/Pictures.h"
-#include "keystone/UiColor.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -48,7 +47,7 @@ DisplayItem::DisplayItem(core::Passkey<DisplayItem>, NodePtr node,
 
 ui::Color DisplayItem::elementColor(std::string_view element) const {
     if (!theme_) return ui::Color::black();
-    return keystone::uiColor(theme_->colors().color(element).light);
+    return theme_->colors().color(element).light;
 }
 
 bool DisplayItem::isBinaryOperator() const {

@@ -2,7 +2,6 @@
 
 #include "app/keypad/ReadoutTypography.h"
 #include "keystone/Pictures.h"
-#include "keystone/UiColor.h"
 #include "platform/ui/Layout.h"
 
 namespace calc {
@@ -14,7 +13,7 @@ DisplayItemEquals::DisplayItemEquals(std::string workingTotal, const ThemePtr& t
     auto image = keystone::requiredAppPicture(readout::kEqualsPicture)
                      ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
     imgEquals_ = std::make_shared<ui::ImageView>(std::move(image));
-    if (theme) imgEquals_->setTintColor(keystone::uiColor(theme->colors().color("equals").light));
+    if (theme) imgEquals_->setTintColor(theme->colors().color("equals").light);
     imgEquals_->setContentMode(ui::ContentMode::scaleAspectFill);
     addSubview(imgEquals_);
 }

@@ -1,7 +1,6 @@
 #include "app/keypad/KeypadView.h"
 
 #include "keystone/Pictures.h"
-#include "keystone/UiColor.h"
 #include "platform/ui/Layout.h"
 
 namespace calc {
@@ -92,7 +91,7 @@ void KeypadView::build(std::string_view decimalSeparator) {
         auto button = ButtonView::make(std::move(image), key.digit, key.op, key.action);
         button->accessibilityLabel = accessibilityLabel(key);
         if (theme_) {
-            button->setTintColor(keystone::uiColor(theme_->colors().color(key.element).light));
+            button->setTintColor(theme_->colors().color(key.element).light);
         }
         button->onTap = [weak](std::optional<int> d, std::optional<Operator> o,
                                std::optional<Action> a) {

@@ -21,7 +21,6 @@
 #include "keystone/SharedAppState.h"
 #include "keystone/SkinPickerView.h"
 #include "keystone/ThemeInfo.h"
-#include "keystone/UiColor.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleAvailability.h"
 #include "platform/core/Callbacks.h"
@@ -35,8 +34,6 @@
 
 namespace calc {
 namespace {
-
-using keystone::uiColor;
 
 constexpr const char* kOpacityKey = "opacity";
 constexpr std::string_view kSkinPickerNoticeId = "wireframe-showSkinPicker";
@@ -352,8 +349,7 @@ void ViewController::replaceMenuButton() {
     menuButton_ = keystone::MenuButton::make(1, 0.001);
     menuButton_->accessibilityLabel = "Menu";
     if (currentTheme_) {
-        menuButton_->setColors(uiColor(currentTheme_->colors().color("menuForeground").light),
-                               std::nullopt);
+        menuButton_->setColors(currentTheme_->colors().color("menuForeground").light, std::nullopt);
     }
     std::weak_ptr<ViewController> weak = weakAs<ViewController>();
     menuButton_->onClick = [weak] {
@@ -782,7 +778,7 @@ void ViewController::keypadBecameReady() {
 
 void ViewController::showMenuButton(std::optional<core::Color> tint) {
     if (!menuButton_) return;
-    if (tint) menuButton_->setColors(uiColor(*tint), std::nullopt);
+    if (tint) menuButton_->setColors(*tint, std::nullopt);
     menuButton_->fadeIn();
 }
 

@@ -535,7 +535,7 @@ void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
     const ui::Image& img = *command.image;
     if (img.pixelWidth() <= 0 || img.pixelHeight() <= 0) return;
     QuadVertex base;
-    ui::Color c;
+    ui::Color c = ui::Color::clear();
     QuadShading shading;
     if (command.tint) {
         c = premultiplied(*command.tint, command.alpha);

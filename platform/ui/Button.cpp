@@ -52,7 +52,7 @@ std::optional<std::string> Button::title(unsigned state) const {
 
 void Button::setTitleColor(std::optional<Color> color, unsigned state) {
     if (color) {
-        titleColors_[state] = *color;
+        titleColors_.insert_or_assign(state, *color);
     } else {
         titleColors_.erase(state);
     }
@@ -65,7 +65,7 @@ std::optional<Color> Button::titleColor(unsigned state) const {
 
 void Button::setTitleShadowColor(std::optional<Color> color, unsigned state) {
     if (color) {
-        titleShadowColors_[state] = *color;
+        titleShadowColors_.insert_or_assign(state, *color);
     } else {
         titleShadowColors_.erase(state);
     }

@@ -27,7 +27,7 @@ struct FillRectCommand {
     AffineTransform transform;
     Rect rect;
     double cornerRadius = 0;
-    Color color;
+    Color color = Color::clear();
     std::optional<Color> bottomColor = std::nullopt;
 };
 
@@ -38,7 +38,7 @@ struct StrokeRectCommand {
     Rect rect;
     double cornerRadius = 0;
     double lineWidth = 1;
-    Color color;
+    Color color = Color::clear();
     std::optional<Color> bottomColor = std::nullopt;
 };
 
@@ -67,7 +67,7 @@ struct GlyphQuad {
 // Glyph bitmaps used as alpha masks, all filled with one colour.
 struct GlyphsCommand {
     AffineTransform transform;
-    Color color;
+    Color color = Color::clear();
     std::vector<GlyphQuad> quads;
 };
 

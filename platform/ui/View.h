@@ -39,9 +39,9 @@ struct ViewPresentation {
     Point center;
     Rect bounds;
     AffineTransform transform;
-    Color backgroundColor;
+    Color backgroundColor = Color::clear();
     double cornerRadius = 0;
-    Color borderColor;
+    Color borderColor = Color::clear();
 };
 
 class View : public Responder {
@@ -262,7 +262,7 @@ private:
     double alpha_ = 1;
     bool hidden_ = false;
     bool clipsToBounds_ = false;
-    Color backgroundColor_;
+    Color backgroundColor_ = Color::clear();
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
     Color borderColor_ = Color::black();

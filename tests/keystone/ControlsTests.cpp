@@ -12,7 +12,6 @@
 #include "keystone/MenuButton.h"
 #include "keystone/Pictures.h"
 #include "keystone/SettingsListRow.h"
-#include "keystone/UiColor.h"
 #include "platform/core/FeedbackDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/RecordingAddressOpener.h"
@@ -434,8 +433,8 @@ TEST_F(ControlsTest, BadgeStretchesAroundItsLabel) {
 }
 
 TEST_F(ControlsTest, SettingsListRow) {
-    const ui::Color gray70 = uiColor(DSColor::color(DSColor::Palette::gray70));
-    const ui::Color gray90 = uiColor(DSColor::color(DSColor::Palette::gray90));
+    const ui::Color gray70 = DSColor::color(DSColor::Palette::gray70);
+    const ui::Color gray90 = DSColor::color(DSColor::Palette::gray90);
     SettingsListRow::Content content;
     content.image = frameworkPicture("menu-icon-guide");
     content.title = "Guide";

@@ -13,7 +13,6 @@
 #include "app/display/Theme.h"
 #include "app/engine/DecimalFormatter.h"
 #include "app/engine/Format.h"
-#include "keystone/UiColor.h"
 #include "platform/core/FeedbackDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -30,11 +29,11 @@ inline core::Color elementTestColor(std::size_t index) {
 inline ui::Color elementColor(std::string_view element) {
     for (std::size_t i = 0; i < ThemeColors::kElementNames.size(); ++i) {
         if (ThemeColors::kElementNames[i] == element) {
-            return keystone::uiColor(elementTestColor(i));
+            return elementTestColor(i);
         }
     }
     ADD_FAILURE() << "no element " << element;
-    return {};
+    return ui::Color::clear();
 }
 
 inline ThemePtr coloredTheme() {

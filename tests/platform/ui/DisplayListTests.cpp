@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,18 @@ protected:
         return buildDisplayList(*window, window->scale());
     }
 };
+
+// The colour type's own default is opaque black; what nobody coloured must still draw nothing.
+TEST(DisplayDefaults, UncolouredViewsAndCommandsAreClear) {
+    auto view = std::make_shared<View>();
+    EXPECT_TRUE(view->backgroundColor().isClear());
+    EXPECT_TRUE(view->presentation().backgroundColor.isClear());
+    EXPECT_TRUE(ViewPresentation{}.backgroundColor.isClear());
+    EXPECT_TRUE(ViewPresentation{}.borderColor.isClear());
+    EXPECT_TRUE(FillRectCommand{}.color.isClear());
+    EXPECT_TRUE(StrokeRectCommand{}.color.isClear());
+    EXPECT_TRUE(GlyphsCommand{}.color.isClear());
+}
 
 TEST_F(DisplayListTest, SmallTreeInPaintersOrder) {
     auto card = addView(Rect(10, 20, 100, 50));

@@ -109,9 +109,8 @@ TEST_F(EditMenu, TheArrowPointsAtTheAnchorAndTheTitlesStandOut) {
         ASSERT_NE(button, nullptr);
         const Color title = button->titleColor(control_state::kNormal).value_or(Color::clear());
         const Color back = bar->backgroundColor();
-        EXPECT_GE(core::contrastRatio({title.r, title.g, title.b, 1}, {back.r, back.g, back.b, 1}),
-                  7.0f);
-        const bool isLightBar = core::relativeLuminance({back.r, back.g, back.b, 1}) > 0.5f;
+        EXPECT_GE(core::contrastRatio(title.withAlpha(1), back.withAlpha(1)), 7.0f);
+        const bool isLightBar = core::relativeLuminance(back.withAlpha(1)) > 0.5f;
         EXPECT_EQ(isLightBar, c.appearance == EditMenuAppearance::light);
         menu->dismissMenu();
     }

@@ -39,7 +39,7 @@ protected:
             if (fill && fill->rect.size == Switch::kSize) return fill->color;
         }
         ADD_FAILURE() << "no track drawn";
-        return {};
+        return Color::clear();
     }
 };
 
