@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# Splits the native bundle (BUNDLE) in two for the browser: FIRST, preloaded before the app
-# starts, and LATER, packed on its own and loaded once the app is running. FIRST also gets the
-# list of LATER's files (LaterResources.txt), from which the app knows what to wait for. Each
-# part gets a listing (FIRST.listing, LATER.listing) rewritten only when the part changed, for
-# the steps that pack them.
+# Splits the native bundle (BUNDLE) for the browser: FIRST, preloaded before the app starts;
+# LATER, packed on its own and loaded once the app is running; and the videos, copied beside the
+# page (PAGE), which the browser's video element streams itself. FIRST also gets the list of
+# LATER's files (LaterResources.txt), from which the app knows what to wait for. Each part gets a
+# listing (FIRST.listing, LATER.listing, PAGE_LISTING) rewritten only when the part changed, for
+# the steps that pack or list them.
 
 # What comes later, as globs relative to the bundle's root ("*" spans folders too). Whatever the
 # default theme needs to start, and whatever a launch shows or plays, stays in the first part.
@@ -19,12 +20,11 @@ set(later_rules
     "*.caf"
     # The fallback font, for the rare glyph the app's own fonts lack (the CJK ones stay: a
     # Japanese, Korean or Chinese page needs them from the start).
-    "fonts/DejaVuSans*"
-    # The intro video: the browser build has no decoder of its own and never opens it.
-    "FirstLaunchIntro.mp4")
+    "fonts/DejaVuSans*")
 # The default theme (keystone::kDefaultThemeId), with the theme its animations come from.
 set(first_themes graphite)
-set(never "FirstLaunchIntro.mp4")
+# Beside the page, under their own names (video::VideoPlayer::openResource finds them there).
+set(page_rules "*.mp4")
 
 file(READ ${BUNDLE}/${first_themes}-theme.json description)
 string(JSON base ERROR_VARIABLE no_base GET "${description}" animationBaseThemeId)
@@ -56,12 +56,13 @@ file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${BUNDLE} ${BUNDLE}/*)
 list(SORT files)
 set(first_files)
 set(later_files)
+set(page_files)
 foreach(file IN LISTS files)
     matches_any(is_later "${file}" ${later_rules})
     matches_any(is_first "${file}" ${first_rules})
-    matches_any(is_never "${file}" ${never})
-    if(is_never)
-        continue()
+    matches_any(is_page "${file}" ${page_rules})
+    if(is_page)
+        list(APPEND page_files "${file}")
     elseif(is_later AND NOT is_first)
         list(APPEND later_files "${file}")
     else()
@@ -116,3 +117,21 @@ if(NOT old STREQUAL later_list)
 endif()
 stage(${FIRST} ${list_name} ${first_files})
 stage(${LATER} "" ${later_files})
+
+# The page's files go into its folder, which holds other files too: only these are written.
+set(listing "")
+foreach(file IN LISTS page_files)
+    if(file MATCHES "/")
+        message(FATAL_ERROR "${file}: only files at the bundle's root can lie beside the page")
+    endif()
+    file(COPY_FILE "${BUNDLE}/${file}" "${PAGE}/${file}" ONLY_IF_DIFFERENT)
+    file(SHA256 "${BUNDLE}/${file}" digest)
+    string(APPEND listing "${file} ${digest}\n")
+endforeach()
+set(old "")
+if(EXISTS "${PAGE_LISTING}")
+    file(READ "${PAGE_LISTING}" old)
+endif()
+if(NOT old STREQUAL listing)
+    file(WRITE "${PAGE_LISTING}" "${listing}")
+endif()
