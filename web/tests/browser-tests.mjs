@@ -8,8 +8,8 @@ import {dirname, resolve} from "node:path";
 import {fileURLToPath} from "node:url";
 import {serveSite} from "./server.mjs";
 import {formatCases} from "./format-cases.mjs";
-import {launchChromium, launchChromiumProfile, readoutText, skipIntro, state, tapLabel, timeout, waitForApp,
-        waitForCalculator, waitForState} from "./page-support.mjs";
+import {launchChromium, launchChromiumProfile, readoutText, skipIntro, state, tapLabel, timeout, videoElement,
+        waitForApp, waitForCalculator, waitForIntroVideoAt, waitForState} from "./page-support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -43,14 +43,93 @@ const page = await context.newPage();
 const pageErrors = [];
 page.on("pageerror", (error) => pageErrors.push(String(error)));
 
-await check("the page loads and the first run's intro can be skipped", async () => {
+await check("a first visit plays the intro video, and Skip ends it", async () => {
   await page.goto(origin);
   await waitForApp(page);
   const first = await state(page);
   expectEqual(first.state, "FirstRunState", "state at first start");
+  await waitForIntroVideoAt(page, 0.5);
+  const [at] = await videoElement(page);
+  await waitForIntroVideoAt(page, at + 0.5);
+  await tapLabel(page, "Skip");
+  await waitForState(page, () => {
+    const s = window.calc.state();
+    return s.intro && s.intro.video === null && !s.elements.some((e) => e.label === "Skip");
+  }, "the intro without its video");
+  expectEqual(await videoElement(page), null, "the video element after Skip");
   await skipIntro(page);
   expectEqual((await state(page)).persistent.isFirstRun, false, "persistent.isFirstRun");
 });
+
+await check("the intro video plays to its end, and the intro goes on", async () => {
+  const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale: "en-US"});
+  try {
+    const p = await visit.newPage();
+    await p.goto(origin);
+    await waitForApp(p);
+    await waitForIntroVideoAt(p, 0.2);
+    const duration = (await state(p)).intro.video.duration;
+    if (!(duration > 5)) throw new Error(`video duration ${duration}`);
+    await waitForIntroVideoAt(p, duration - 1);
+    // At its end the text comes, with no video or skip button left; a tap ends the intro.
+    await waitForState(p, () => {
+      const s = window.calc.state();
+      return s.state === "FirstRunState" && s.intro && s.intro.video === null &&
+             !s.elements.some((e) => e.label === "Skip");
+    }, "the intro text after the video");
+    expectEqual(await videoElement(p), null, "the video element after its end");
+    await skipIntro(p);
+  } finally {
+    await visit.close();
+  }
+});
+
+// Browsers that refuse to start a video before the user has touched the page, as Chromium's
+// stricter autoplay policies do (which of them a headless run gets is not fixed, so the
+// refusal is played here): `refuses` is what they refuse.
+for (const [refuses, before] of [["sound", "plays muted"], ["any video", "waits"]]) {
+  await check(`where a browser refuses to start ${refuses} unasked, the intro video ${before} until a key`, async () => {
+    const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale: "en-US"});
+    try {
+      const p = await visit.newPage();
+      await p.addInitScript((refusesMuted) => {
+        // Its own note of a gesture: navigator.userActivation may already count one here.
+        let touched = false;
+        for (const type of ["pointerdown", "keydown"]) {
+          window.addEventListener(type, (e) => { if (e.isTrusted) touched = true; }, true);
+        }
+        const play = HTMLMediaElement.prototype.play;
+        HTMLMediaElement.prototype.play = function () {
+          if (!touched && (refusesMuted || !this.muted)) {
+            return Promise.reject(new DOMException("not before a gesture", "NotAllowedError"));
+          }
+          return play.call(this);
+        };
+      }, refuses !== "sound");
+      await p.goto(origin);
+      await waitForApp(p);
+      if (refuses === "sound") {
+        await waitForIntroVideoAt(p, 0.3);
+        expectEqual((await videoElement(p))[2], true, "muted before any gesture");
+      } else {
+        await p.waitForTimeout(1000);
+        const [at, paused] = await videoElement(p);
+        expectEqual([at, paused], [0, true], "time and paused before any gesture");
+      }
+      await p.keyboard.press("Shift");
+      await p.waitForFunction(() => {
+        const video = document.querySelector("video.calc-video");
+        return !video.muted && !video.paused;
+      }, null, {timeout});
+      const [at] = await videoElement(p);
+      await waitForIntroVideoAt(p, at + 0.3);
+      await tapLabel(p, "Skip");
+      await waitForState(p, () => window.calc.state().intro.video === null, "the intro without its video");
+    } finally {
+      await visit.close();
+    }
+  });
+}
 
 await check("12+3= typed on the keyboard gives 15", async () => {
   for (const key of ["1", "2", "NumpadAdd", "3", "Enter"]) await page.keyboard.press(key);
@@ -115,6 +194,8 @@ await check("a reload keeps the app record", async () => {
 });
 
 await check("the menu button opens the settings sheet and Escape closes it", async () => {
+  // The menu button fades in after the keypad, and takes taps once it shows.
+  await page.waitForTimeout(1000);
   await tapLabel(page, "Menu");
   await waitForState(page, () => JSON.stringify(window.calc.state().presented) ===
                                   JSON.stringify(["SettingsViewController"]), "the settings sheet");
@@ -131,6 +212,9 @@ await check("after the first visit the app starts offline", async () => {
     await page.reload();
     await waitForApp(page);
     await waitForCalculator(page);
+    // The intro video is fetched by its element, not through the packages: cached all the same.
+    const cached = await page.evaluate(async () => Boolean(await caches.match("FirstLaunchIntro.mp4")));
+    expectEqual(cached, true, "the intro video in the offline cache");
   } finally {
     await context.setOffline(false);
   }
