@@ -307,6 +307,38 @@ await check("the first visit shows the app before it fetches the later package",
   }
 });
 
+// A page in a Chinese, Japanese or Korean language has its own fonts before the app starts, and
+// every glyph of the intro drawn; the other languages' fonts come after the start.
+for (const [locale, language] of [["ja-JP", "ja"], ["zh-TW", "zh-Hant"], ["en-US", null]]) {
+  await check(`a ${locale} page loads ${language || "no"} CJK fonts before the app starts`, async () => {
+    const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale});
+    try {
+      const p = await visit.newPage();
+      const complaints = [];
+      p.on("pageerror", (error) => complaints.push(String(error)));
+      p.on("console", (m) => { if (missingFileMessages.test(m.text())) complaints.push(m.text()); });
+      await p.goto(origin);
+      await waitForApp(p);
+      await p.waitForFunction(() => window.calcLaterPackage.isIn, null, {timeout});
+      await waitForState(p, () => window.calc.state().intro, "the intro");
+      const [ready, fetched] = await p.evaluate(() => [
+        performance.getEntriesByName("calc-ready")[0].startTime,
+        performance.getEntriesByType("resource").map((e) => [e.name.split("/").pop(), e.startTime])
+          .filter(([name]) => /^calc-(ja|ko|zh-Hans|zh-Hant)\.data$/.test(name))]);
+      const before = fetched.filter(([, at]) => at < ready).map(([name]) => name);
+      const after = fetched.filter(([, at]) => at > ready).map(([name]) => name).sort();
+      expectEqual(before, language ? [`calc-${language}.data`] : [], "font packages before the start");
+      expectEqual(after.length + before.length, 4, "font packages fetched");
+      const s = await state(p);
+      expectEqual(s.missingGlyphs, "", "glyphs the fonts lack");
+      if (language && !/[^\x00-\x7f]/.test(s.intro.text)) throw new Error(`intro text ${s.intro.text}`);
+      expectEqual(complaints, [], "complaints");
+    } finally {
+      await visit.close();
+    }
+  });
+}
+
 await check("a skin chosen before the later package is in is worn once it arrives", async () => {
   const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale: "en-US"});
   try {
