@@ -188,6 +188,13 @@ await check("a reload keeps the app record", async () => {
   await waitForCalculator(page);
   const after = (await state(page)).persistent;
   expectEqual(after.isFirstRun, false, "isFirstRun");
+  // The page's launch screen went once the app had taken its own away.
+  const [gone, ready, launched] = await page.evaluate(() => [
+    document.getElementById("launch").classList.contains("gone"),
+    performance.getEntriesByName("calc-ready")[0].startTime,
+    performance.getEntriesByName("calc-launched").map((e) => e.startTime)[0]]);
+  expectEqual(gone, true, "the page's launch screen gone");
+  if (!(launched >= ready)) throw new Error(`launch screen gone at ${launched} ms, the app ready at ${ready} ms`);
   expectEqual(after.sessionCount, before.sessionCount + 1, "sessionCount");
   const stored = await page.evaluate(() => Object.keys(localStorage));
   if (!stored.some((k) => k.endsWith("/defaults.json"))) throw new Error(`stored: ${stored}`);
