@@ -13,13 +13,14 @@ LaunchView::LaunchView() {
 }
 
 // The picture fills a whole screen: decoding it at a sharper scale than the window's costs
-// start-up time and memory for nothing, so it waits for the window.
+// start-up time and memory for nothing, so it waits for the window. In the browser it comes
+// after the start, and the page's own launch screen stands in for it meanwhile.
 void LaunchView::didMoveToWindow() {
     const ui::Window* shownIn = window();
     if (!shownIn) return;
     const auto& current = splashImage_->image();
     if (current && current->scale() == shownIn->scale()) return;
-    splashImage_->setImage(bundlePicture(*core::Bundle::main(), kPictureName, shownIn->scale()));
+    showBundlePicture(splashImage_, core::Bundle::main(), kPictureName, shownIn->scale());
 }
 
 void LaunchView::layoutSubviews() {

@@ -10,11 +10,16 @@ namespace {
 
 const ui::Color kLightText = ui::Color::rgb255(40, 40, 40);
 
-std::shared_ptr<const ui::Image> noticePicture(const NotificationV2& notice) {
-    if (notice.image) return notice.image;
-    if (notice.frameworkImageName) return frameworkPicture(*notice.frameworkImageName);
-    if (notice.imageName) return appPicture(*notice.imageName);
-    return nullptr;
+// The notice's picture on view, once its files are in (in the browser they come after the
+// start; notices are rare and late enough that they are in by then).
+void showNoticePicture(const NotificationV2& notice, const std::shared_ptr<ui::ImageView>& view) {
+    if (notice.image) {
+        view->setImage(notice.image);
+    } else if (notice.frameworkImageName) {
+        showFrameworkPicture(view, *notice.frameworkImageName);
+    } else if (notice.imageName) {
+        showAppPicture(view, *notice.imageName);
+    }
 }
 
 }  // namespace
@@ -77,8 +82,9 @@ void NotificationViewController::setUpPage() {
     if (notice_.content) {
         pictureView_ = notice_.content;
     } else {
-        auto image = std::make_shared<ui::ImageView>(noticePicture(notice_));
+        auto image = std::make_shared<ui::ImageView>(nullptr);
         image->setContentMode(ui::ContentMode::scaleAspectFit);
+        showNoticePicture(notice_, image);
         pictureView_ = image;
     }
     pageView.addSubview(pictureView_);

@@ -44,16 +44,27 @@ std::shared_ptr<const ui::Image> requiredFrameworkPicture(std::string_view name)
     return image;
 }
 
-void showFrameworkPicture(const std::shared_ptr<ui::ImageView>& view, std::string_view name) {
+void showBundlePicture(const std::shared_ptr<ui::ImageView>& view,
+                       std::shared_ptr<const core::Bundle> bundle, std::string_view name,
+                       double scale) {
     auto root = core::Bundle::main()->resourcePath();
-    auto folder = frameworkBundle()->resourcePath() / kPicturesFolder;
+    auto folder = bundle->resourcePath() / kPicturesFolder;
     std::vector<std::string> files;
-    for (const auto& file : ui::Image::candidateFiles(name, ui::Screen::main().scale))
+    for (const auto& file : ui::Image::candidateFiles(name, scale))
         files.push_back((folder / file).lexically_relative(root).generic_string());
     core::BundleAvailability::shared()->whenAllAvailable(
-        files, core::weakly(view, [name = std::string(name)](ui::ImageView& shown) {
-            shown.setImage(frameworkPicture(name));
+        files, core::weakly(view, [bundle = std::move(bundle), name = std::string(name),
+                                   scale](ui::ImageView& shown) {
+            shown.setImage(bundlePicture(*bundle, name, scale));
         }));
+}
+
+void showAppPicture(const std::shared_ptr<ui::ImageView>& view, std::string_view name) {
+    showBundlePicture(view, core::Bundle::main(), name, ui::Screen::main().scale);
+}
+
+void showFrameworkPicture(const std::shared_ptr<ui::ImageView>& view, std::string_view name) {
+    showBundlePicture(view, frameworkBundle(), name, ui::Screen::main().scale);
 }
 
 }  // namespace keystone

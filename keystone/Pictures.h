@@ -31,9 +31,15 @@ std::shared_ptr<const ui::Image> frameworkPicture(std::string_view name);
 // The same, stopping the program when it is not there.
 std::shared_ptr<const ui::Image> requiredFrameworkPicture(std::string_view name);
 
-// Puts the framework picture `name` on view: at once when its files are in the bundle, else
-// once they have arrived (in the browser the larger pictures come after the start). The view
-// is held weakly meanwhile.
+// Puts the picture `name` of bundle's "pictures" folder at scale on view: at once when its files
+// are in the bundle, else once they have arrived (in the browser the larger pictures come after
+// the start). The view is held weakly meanwhile.
+void showBundlePicture(const std::shared_ptr<ui::ImageView>& view,
+                       std::shared_ptr<const core::Bundle> bundle, std::string_view name,
+                       double scale);
+// The same for a picture of the main bundle, and of the framework bundle, at the main screen's
+// scale.
+void showAppPicture(const std::shared_ptr<ui::ImageView>& view, std::string_view name);
 void showFrameworkPicture(const std::shared_ptr<ui::ImageView>& view, std::string_view name);
 
 }  // namespace keystone

@@ -1,9 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
-# Splits the native bundle (BUNDLE) in two for the browser: FIRST, preloaded before the app
-# starts, and LATER, packed on its own and loaded once the app is running. FIRST also gets the
-# list of LATER's files (LaterResources.txt), from which the app knows what to wait for. Each
-# part gets a listing (FIRST.listing, LATER.listing) rewritten only when the part changed, for
-# the steps that pack them.
+# Splits the native bundle (BUNDLE) for the browser: FIRST, preloaded before the app starts;
+# LATER, packed on its own and loaded once the app is running; a part per CJK language
+# (LANGUAGES/<language>); and the videos, copied beside the page (PAGE), which the browser's
+# video element streams itself. FIRST also gets the list of the files that may come after the
+# start (LaterResources.txt), from which the app knows what to wait for. Each part gets a listing
+# (FIRST.listing, LATER.listing, LANGUAGES/<language>.listing, PAGE_LISTING) rewritten only when
+# the part changed, for the steps that pack or list them.
 
 # What comes later, as globs relative to the bundle's root ("*" spans folders too). Whatever the
 # default theme needs to start, and whatever a launch shows or plays, stays in the first part.
@@ -17,14 +19,21 @@ set(later_rules
     "pictures/*AppIcon.png"
     # Sounds but the keys' click: a group is silent until its files are in.
     "*.caf"
-    # The fallback font, for the rare glyph the app's own fonts lack (the CJK ones stay: a
-    # Japanese, Korean or Chinese page needs them from the start).
+    # The fallback font, for the rare glyph the app's own fonts lack.
     "fonts/DejaVuSans*"
-    # The intro video: the browser build has no decoder of its own and never opens it.
-    "FirstLaunchIntro.mp4")
+    # The notices' pictures (a notice shows its picture once it is in).
+    "pictures/message-*"
+    "Keystone_Keystone.bundle/pictures/message-*"
+    # The launch picture: the page's own launch screen stands in for it.
+    "pictures/*-Launch*")
+# The Chinese, Japanese and Korean faces, one part per language (LANGUAGES/<language>): the
+# page loads the one of its language before the start, the others with the later part. The
+# app takes them all for later files.
+set(language_parts ja ko zh-Hans zh-Hant)
 # The default theme (keystone::kDefaultThemeId), with the theme its animations come from.
 set(first_themes graphite)
-set(never "FirstLaunchIntro.mp4")
+# Beside the page, under their own names (video::VideoPlayer::openResource finds them there).
+set(page_rules "*.mp4")
 
 file(READ ${BUNDLE}/${first_themes}-theme.json description)
 string(JSON base ERROR_VARIABLE no_base GET "${description}" animationBaseThemeId)
@@ -56,12 +65,24 @@ file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${BUNDLE} ${BUNDLE}/*)
 list(SORT files)
 set(first_files)
 set(later_files)
+set(page_files)
+foreach(language IN LISTS language_parts)
+    set(language_files_${language})
+endforeach()
 foreach(file IN LISTS files)
     matches_any(is_later "${file}" ${later_rules})
     matches_any(is_first "${file}" ${first_rules})
-    matches_any(is_never "${file}" ${never})
-    if(is_never)
-        continue()
+    matches_any(is_page "${file}" ${page_rules})
+    set(language "")
+    foreach(candidate IN LISTS language_parts)
+        if(file MATCHES "^fonts/NotoSansCJK-${candidate}-")
+            set(language ${candidate})
+        endif()
+    endforeach()
+    if(is_page)
+        list(APPEND page_files "${file}")
+    elseif(language)
+        list(APPEND language_files_${language} "${file}")
     elseif(is_later AND NOT is_first)
         list(APPEND later_files "${file}")
     else()
@@ -101,9 +122,15 @@ function(stage part keep)
     endif()
 endfunction()
 
-# The list of later files goes into the first part, where the app reads it at start.
+# The list of later files goes into the first part, where the app reads it at start; a file of
+# a part loaded before the start is there by then, which the app takes as arrived.
 set(later_list "")
-foreach(file IN LISTS later_files)
+set(listed ${later_files})
+foreach(language IN LISTS language_parts)
+    list(APPEND listed ${language_files_${language}})
+endforeach()
+list(SORT listed)
+foreach(file IN LISTS listed)
     string(APPEND later_list "${file}\n")
 endforeach()
 set(list_name LaterResources.txt)
@@ -116,3 +143,27 @@ if(NOT old STREQUAL later_list)
 endif()
 stage(${FIRST} ${list_name} ${first_files})
 stage(${LATER} "" ${later_files})
+foreach(language IN LISTS language_parts)
+    if(NOT language_files_${language})
+        message(FATAL_ERROR "No font files for ${language} in ${BUNDLE}/fonts")
+    endif()
+    stage(${LANGUAGES}/${language} "" ${language_files_${language}})
+endforeach()
+
+# The page's files go into its folder, which holds other files too: only these are written.
+set(listing "")
+foreach(file IN LISTS page_files)
+    if(file MATCHES "/")
+        message(FATAL_ERROR "${file}: only files at the bundle's root can lie beside the page")
+    endif()
+    file(COPY_FILE "${BUNDLE}/${file}" "${PAGE}/${file}" ONLY_IF_DIFFERENT)
+    file(SHA256 "${BUNDLE}/${file}" digest)
+    string(APPEND listing "${file} ${digest}\n")
+endforeach()
+set(old "")
+if(EXISTS "${PAGE_LISTING}")
+    file(READ "${PAGE_LISTING}" old)
+endif()
+if(NOT old STREQUAL listing)
+    file(WRITE "${PAGE_LISTING}" "${listing}")
+endif()

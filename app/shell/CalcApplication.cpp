@@ -49,6 +49,10 @@ void CalcApplication::didDrawFirstFrame() {
     reportStartup();
 }
 
+bool CalcApplication::isShowingLaunchScreen() const {
+    return controller_ && controller_->launchView() != nullptr;
+}
+
 void CalcApplication::keypadReady() {
     if (keypadReadyMs_ || !options_.elapsedMilliseconds) return;
     keypadReadyMs_ = options_.elapsedMilliseconds();

@@ -41,6 +41,7 @@ public:
     void didFinishLaunching(ui::Window& window) override;
     void willEnterForeground() override;
     void didDrawFirstFrame() override;
+    bool isShowingLaunchScreen() const override;
     nlohmann::json stateDump() const override;
     // The result once "=" ended an expression, or the out-of-range message shown.
     std::string accessibilityAnnouncement() const override;

@@ -202,8 +202,7 @@ void LaunchSequenceView::layoutSubviews() {
 
 void LaunchSequenceView::start() {
     if (player_ || tapRecognizer_) return;  // started already
-    auto file = core::Bundle::main()->path(kVideoName, kVideoExtension);
-    if (file) player_ = video::VideoPlayer::open(*file);
+    player_ = video::VideoPlayer::openResource(*core::Bundle::main(), kVideoName, kVideoExtension);
     if (!player_) {
         // Without the video nothing would ever end the intro: go on as if it had played.
         applog::launch().error("No intro video %{public}@.%{public}@, showing the intro text",

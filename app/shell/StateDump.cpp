@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Window.h"
+#include "platform/video/VideoPlayer.h"
 
 namespace calc {
 namespace {
@@ -220,6 +221,15 @@ nlohmann::json introState(const LaunchSequenceView& intro) {
         if (label && isClipped(*label)) clipped = true;
     }
     state["clipped"] = clipped;
+    // The intro video while it is on: where it is, so a run can tell that it plays.
+    if (const auto& player = intro.player()) {
+        state["video"] = {{"playing", player->isPlaying()},
+                          {"time", player->currentTime()},
+                          {"duration", player->duration()},
+                          {"hasPicture", player->currentFrame() != nullptr}};
+    } else {
+        state["video"] = nullptr;
+    }
     return state;
 }
 

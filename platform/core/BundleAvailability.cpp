@@ -1,5 +1,7 @@
 #include "platform/core/BundleAvailability.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/core/Bundle.h"
@@ -38,7 +40,11 @@ std::shared_ptr<BundleAvailability> BundleAvailability::fromBundle(const Bundle&
         if (end == std::string::npos) end = text->size();
         std::string line = text->substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        files.push_back(std::move(line));
+        // A listed file already there came in a package loaded before the start.
+        std::error_code error;
+        const auto there = line.empty() ? std::nullopt : bundle.path(line, {});
+        if (!there || !std::filesystem::is_regular_file(*there, error))
+            files.push_back(std::move(line));
         start = end + 1;
     }
     return std::make_shared<BundleAvailability>(std::move(files));

@@ -35,6 +35,7 @@ public:
     // The given files (one relative path each) missing until laterPackageArrived().
     explicit BundleAvailability(std::vector<std::string> laterFiles);
     // From the bundle's list of later files (one path a line); everything available without one.
+    // Listed files already in the bundle are available (a package that came before the start).
     static std::shared_ptr<BundleAvailability> fromBundle(const Bundle& bundle);
 
     // The process's availability (everything available unless one was installed).

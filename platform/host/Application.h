@@ -33,6 +33,9 @@ public:
     virtual void willTerminate() {}
     // The first frame has been drawn (presented in a window, or rendered headless).
     virtual void didDrawFirstFrame() {}
+    // Whether the program still shows its launch screen; the web host keeps the page's own up
+    // until it does not.
+    virtual bool isShowingLaunchScreen() const { return false; }
 
     // What a screen reader should say now (a result, a message), or nothing; the web host
     // announces each new text in its live region.

@@ -204,6 +204,13 @@ EM_JS(int, calc_web_later_package_is_in, (), {
 });
 // clang-format on
 
+// The app has taken its launch screen away: the page's own goes too.
+// clang-format off
+EM_JS(void, calc_web_launched, (), {
+    if (window.calcOnLaunched) window.calcOnLaunched();
+});
+// clang-format on
+
 // window.calc: the test hook. state() answers the state dump as an object.
 // clang-format off
 EM_JS(void, calc_web_install_hook, (), {
@@ -275,6 +282,10 @@ public:
         if (!firstFrameDrawn_) {
             firstFrameDrawn_ = true;
             app_.didDrawFirstFrame();
+        }
+        if (!hasLaunched_ && !app_.isShowingLaunchScreen()) {
+            hasLaunched_ = true;
+            calc_web_launched();
         }
     }
 
@@ -357,6 +368,8 @@ private:
     bool isActive_ = true;
     bool needsDraw_ = true;
     bool firstFrameDrawn_ = false;
+    // The app's launch screen is gone (and so the page's).
+    bool hasLaunched_ = false;
     int framesSinceSync_ = kAccessibilityInterval;
     std::string accessibilityText_;
     std::string announcement_;

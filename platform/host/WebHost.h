@@ -6,9 +6,10 @@
 // events (mouse, pen, one finger), wheel and keys go through GlfwInput, keys through the same
 // GLFW key table after a DOM code lookup (WebKeys.h). Page visibility is the foreground. The
 // host mirrors the window's labelled elements as invisible HTML buttons for screen readers and
-// Tab, announces what the app asks in a polite live region, and offers window.calc.state(),
-// the headless host's state dump. It installs the browser's pasteboard, address opener and
-// stores (WebServices.h) for the run.
+// Tab, announces what the app asks in a polite live region, tells the page when the app has
+// taken its launch screen away (window.calcOnLaunched, so the page's own can go), and offers
+// window.calc.state(), the headless host's state dump. It installs the browser's pasteboard,
+// address opener and stores (WebServices.h) for the run.
 
 #include "platform/host/Application.h"
 #include "platform/host/Host.h"

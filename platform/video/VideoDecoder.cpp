@@ -22,11 +22,6 @@ struct Backend {
 const Backend& loadedBackend() {
     static const Backend backend = [] {
         Backend result;
-#ifdef __EMSCRIPTEN__
-        // The browser build has no FFmpeg module to load.
-        result.error = "video support is not part of the browser build";
-        return result;
-#endif
         const std::filesystem::path file = core::modulePath(backend::kModuleFile);
         void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {

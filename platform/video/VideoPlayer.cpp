@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/Bundle.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/video/VideoDecoder.h"
@@ -147,6 +148,17 @@ std::shared_ptr<VideoPlayer> VideoPlayer::open(const std::filesystem::path& file
                                 error);
     }
     return std::make_shared<DecodingVideoPlayer>(std::move(decoder), std::move(sound));
+}
+
+std::shared_ptr<VideoPlayer> VideoPlayer::openResource(const core::Bundle& bundle,
+                                                       std::string_view name,
+                                                       std::string_view extension) {
+    auto file = bundle.path(name, extension);
+    if (!file) {
+        core::defaultLog().error("No video %{public}@.%{public}@ in the bundle", name, extension);
+        return nullptr;
+    }
+    return open(*file);
 }
 
 }  // namespace video

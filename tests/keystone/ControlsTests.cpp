@@ -12,6 +12,7 @@
 #include "keystone/MenuButton.h"
 #include "keystone/Pictures.h"
 #include "keystone/SettingsListRow.h"
+#include "platform/core/BundleAvailability.h"
 #include "platform/core/FeedbackDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/RecordingAddressOpener.h"
@@ -411,6 +412,19 @@ TEST_F(ControlsTest, LaunchViewShowsTheSplashAtItsWindowsScale) {
     sharpness2->addSubview(launch);
     ASSERT_NE(launch->splashImage()->image(), nullptr);
     EXPECT_EQ(launch->splashImage()->image()->scale(), 2);
+}
+
+TEST_F(ControlsTest, LaunchViewPutsOnASplashThatComesLater) {
+    core::ScopedBundleAvailability availability(
+        std::make_shared<core::BundleAvailability>(std::vector<std::string>{
+            "pictures/Tuffet-Launch@3x.png", "pictures/Tuffet-Launch@2x.png"}));
+    auto launch = std::make_shared<LaunchView>();
+    window->addSubview(launch);
+    EXPECT_EQ(launch->splashImage()->image(), nullptr);
+    core::BundleAvailability::shared()->laterPackageArrived();
+    loop().runDue();
+    ASSERT_NE(launch->splashImage()->image(), nullptr);
+    EXPECT_EQ(launch->splashImage()->image()->scale(), 3);
 }
 
 TEST_F(ControlsTest, BadgeStretchesAroundItsLabel) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "keystone/NotificationViewController.h"
+#include "platform/core/BundleAvailability.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Window.h"
 #include "tests/keystone/KeystoneTestSupport.h"
@@ -121,6 +123,41 @@ TEST_F(NoticeScreen, PictureComesFromTheNoticeOrItsContentView) {
     auto custom = notice(std::nullopt, Style::primary);
     custom.content = std::make_shared<ui::View>();
     EXPECT_EQ(NotificationViewController::make(custom)->pictureView(), custom.content);
+}
+
+// In the browser the notices' pictures come after the start: a notice shown before they are in
+// puts its picture on once they arrive, from the app's bundle or the framework's.
+TEST_F(NoticeScreen, PictureComesOnceItsFilesArrive) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        bool isFramework;
+    };
+    for (const Case& c : {Case{"message-lumioapp", "Keystone_Keystone.bundle/pictures/", true},
+                          Case{"message-bricks", "pictures/", false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> later;
+        for (double scale : {1.0, 2.0, 3.0}) {
+            for (const std::string& file : ui::Image::candidateFiles(c.name, scale))
+                later.push_back(c.folder + file);
+        }
+        core::ScopedBundleAvailability availability(
+            std::make_shared<core::BundleAvailability>(later));
+        auto shown = notice(std::nullopt, Style::primary);
+        if (c.isFramework) {
+            shown.frameworkImageName = std::string(c.name);
+        } else {
+            shown.frameworkImageName = std::nullopt;
+            shown.imageName = std::string(c.name);
+        }
+        auto screen = show(shown);
+        auto& picture = dynamic_cast<ui::ImageView&>(*screen->pictureView());
+        EXPECT_EQ(picture.image(), nullptr);
+        core::BundleAvailability::shared()->laterPackageArrived();
+        runLoop.loop().runDue();
+        ASSERT_NE(picture.image(), nullptr);
+        EXPECT_EQ(picture.image()->name(), c.name);
+    }
 }
 
 TEST_F(NoticeScreen, ButtonReportsTheLinkWhileTheScreenLives) {

@@ -8,8 +8,8 @@ import {dirname, resolve} from "node:path";
 import {fileURLToPath} from "node:url";
 import {serveSite} from "./server.mjs";
 import {formatCases} from "./format-cases.mjs";
-import {launchChromium, launchChromiumProfile, readoutText, skipIntro, state, tapLabel, timeout, waitForApp,
-        waitForCalculator, waitForState} from "./page-support.mjs";
+import {launchChromium, launchChromiumProfile, readoutText, skipIntro, state, tapLabel, timeout, videoElement,
+        waitForApp, waitForCalculator, waitForIntroVideoAt, waitForState} from "./page-support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -43,14 +43,93 @@ const page = await context.newPage();
 const pageErrors = [];
 page.on("pageerror", (error) => pageErrors.push(String(error)));
 
-await check("the page loads and the first run's intro can be skipped", async () => {
+await check("a first visit plays the intro video, and Skip ends it", async () => {
   await page.goto(origin);
   await waitForApp(page);
   const first = await state(page);
   expectEqual(first.state, "FirstRunState", "state at first start");
+  await waitForIntroVideoAt(page, 0.5);
+  const [at] = await videoElement(page);
+  await waitForIntroVideoAt(page, at + 0.5);
+  await tapLabel(page, "Skip");
+  await waitForState(page, () => {
+    const s = window.calc.state();
+    return s.intro && s.intro.video === null && !s.elements.some((e) => e.label === "Skip");
+  }, "the intro without its video");
+  expectEqual(await videoElement(page), null, "the video element after Skip");
   await skipIntro(page);
   expectEqual((await state(page)).persistent.isFirstRun, false, "persistent.isFirstRun");
 });
+
+await check("the intro video plays to its end, and the intro goes on", async () => {
+  const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale: "en-US"});
+  try {
+    const p = await visit.newPage();
+    await p.goto(origin);
+    await waitForApp(p);
+    await waitForIntroVideoAt(p, 0.2);
+    const duration = (await state(p)).intro.video.duration;
+    if (!(duration > 5)) throw new Error(`video duration ${duration}`);
+    await waitForIntroVideoAt(p, duration - 1);
+    // At its end the text comes, with no video or skip button left; a tap ends the intro.
+    await waitForState(p, () => {
+      const s = window.calc.state();
+      return s.state === "FirstRunState" && s.intro && s.intro.video === null &&
+             !s.elements.some((e) => e.label === "Skip");
+    }, "the intro text after the video");
+    expectEqual(await videoElement(p), null, "the video element after its end");
+    await skipIntro(p);
+  } finally {
+    await visit.close();
+  }
+});
+
+// Browsers that refuse to start a video before the user has touched the page, as Chromium's
+// stricter autoplay policies do (which of them a headless run gets is not fixed, so the
+// refusal is played here): `refuses` is what they refuse.
+for (const [refuses, before] of [["sound", "plays muted"], ["any video", "waits"]]) {
+  await check(`where a browser refuses to start ${refuses} unasked, the intro video ${before} until a key`, async () => {
+    const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale: "en-US"});
+    try {
+      const p = await visit.newPage();
+      await p.addInitScript((refusesMuted) => {
+        // Its own note of a gesture: navigator.userActivation may already count one here.
+        let touched = false;
+        for (const type of ["pointerdown", "keydown"]) {
+          window.addEventListener(type, (e) => { if (e.isTrusted) touched = true; }, true);
+        }
+        const play = HTMLMediaElement.prototype.play;
+        HTMLMediaElement.prototype.play = function () {
+          if (!touched && (refusesMuted || !this.muted)) {
+            return Promise.reject(new DOMException("not before a gesture", "NotAllowedError"));
+          }
+          return play.call(this);
+        };
+      }, refuses !== "sound");
+      await p.goto(origin);
+      await waitForApp(p);
+      if (refuses === "sound") {
+        await waitForIntroVideoAt(p, 0.3);
+        expectEqual((await videoElement(p))[2], true, "muted before any gesture");
+      } else {
+        await p.waitForTimeout(1000);
+        const [at, paused] = await videoElement(p);
+        expectEqual([at, paused], [0, true], "time and paused before any gesture");
+      }
+      await p.keyboard.press("Shift");
+      await p.waitForFunction(() => {
+        const video = document.querySelector("video.calc-video");
+        return !video.muted && !video.paused;
+      }, null, {timeout});
+      const [at] = await videoElement(p);
+      await waitForIntroVideoAt(p, at + 0.3);
+      await tapLabel(p, "Skip");
+      await waitForState(p, () => window.calc.state().intro.video === null, "the intro without its video");
+    } finally {
+      await visit.close();
+    }
+  });
+}
 
 await check("12+3= typed on the keyboard gives 15", async () => {
   for (const key of ["1", "2", "NumpadAdd", "3", "Enter"]) await page.keyboard.press(key);
@@ -109,12 +188,21 @@ await check("a reload keeps the app record", async () => {
   await waitForCalculator(page);
   const after = (await state(page)).persistent;
   expectEqual(after.isFirstRun, false, "isFirstRun");
+  // The page's launch screen went once the app had taken its own away.
+  const [gone, ready, launched] = await page.evaluate(() => [
+    document.getElementById("launch").classList.contains("gone"),
+    performance.getEntriesByName("calc-ready")[0].startTime,
+    performance.getEntriesByName("calc-launched").map((e) => e.startTime)[0]]);
+  expectEqual(gone, true, "the page's launch screen gone");
+  if (!(launched >= ready)) throw new Error(`launch screen gone at ${launched} ms, the app ready at ${ready} ms`);
   expectEqual(after.sessionCount, before.sessionCount + 1, "sessionCount");
   const stored = await page.evaluate(() => Object.keys(localStorage));
   if (!stored.some((k) => k.endsWith("/defaults.json"))) throw new Error(`stored: ${stored}`);
 });
 
 await check("the menu button opens the settings sheet and Escape closes it", async () => {
+  // The menu button fades in after the keypad, and takes taps once it shows.
+  await page.waitForTimeout(1000);
   await tapLabel(page, "Menu");
   await waitForState(page, () => JSON.stringify(window.calc.state().presented) ===
                                   JSON.stringify(["SettingsViewController"]), "the settings sheet");
@@ -131,6 +219,9 @@ await check("after the first visit the app starts offline", async () => {
     await page.reload();
     await waitForApp(page);
     await waitForCalculator(page);
+    // The intro video is fetched by its element, not through the packages: cached all the same.
+    const cached = await page.evaluate(async () => Boolean(await caches.match("FirstLaunchIntro.mp4")));
+    expectEqual(cached, true, "the intro video in the offline cache");
   } finally {
     await context.setOffline(false);
   }
@@ -222,6 +313,38 @@ await check("the first visit shows the app before it fetches the later package",
     await visit.close();
   }
 });
+
+// A page in a Chinese, Japanese or Korean language has its own fonts before the app starts, and
+// every glyph of the intro drawn; the other languages' fonts come after the start.
+for (const [locale, language] of [["ja-JP", "ja"], ["zh-TW", "zh-Hant"], ["en-US", null]]) {
+  await check(`a ${locale} page loads ${language || "no"} CJK fonts before the app starts`, async () => {
+    const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale});
+    try {
+      const p = await visit.newPage();
+      const complaints = [];
+      p.on("pageerror", (error) => complaints.push(String(error)));
+      p.on("console", (m) => { if (missingFileMessages.test(m.text())) complaints.push(m.text()); });
+      await p.goto(origin);
+      await waitForApp(p);
+      await p.waitForFunction(() => window.calcLaterPackage.isIn, null, {timeout});
+      await waitForState(p, () => window.calc.state().intro, "the intro");
+      const [ready, fetched] = await p.evaluate(() => [
+        performance.getEntriesByName("calc-ready")[0].startTime,
+        performance.getEntriesByType("resource").map((e) => [e.name.split("/").pop(), e.startTime])
+          .filter(([name]) => /^calc-(ja|ko|zh-Hans|zh-Hant)\.data$/.test(name))]);
+      const before = fetched.filter(([, at]) => at < ready).map(([name]) => name);
+      const after = fetched.filter(([, at]) => at > ready).map(([name]) => name).sort();
+      expectEqual(before, language ? [`calc-${language}.data`] : [], "font packages before the start");
+      expectEqual(after.length + before.length, 4, "font packages fetched");
+      const s = await state(p);
+      expectEqual(s.missingGlyphs, "", "glyphs the fonts lack");
+      if (language && !/[^\x00-\x7f]/.test(s.intro.text)) throw new Error(`intro text ${s.intro.text}`);
+      expectEqual(complaints, [], "complaints");
+    } finally {
+      await visit.close();
+    }
+  });
+}
 
 await check("a skin chosen before the later package is in is worn once it arrives", async () => {
   const visit = await browser.newContext({viewport: {width: 390, height: 844}, locale: "en-US"});

@@ -56,14 +56,33 @@ export async function tapLabel(page, label) {
   await page.mouse.click(x, y);
 }
 
-// The first run: the intro's skip button while a video plays (the browser build shows the
-// intro's text at once), then a tap hands over to the calculator.
+// The first run: the intro's skip button while its video plays, then a tap hands over to the
+// calculator.
 export async function skipIntro(page) {
   const hasSkip = () => window.calc.state().elements.some((e) => e.label === "Skip");
-  await page.waitForFunction(hasSkip, null, {timeout: 3000, polling: 100}).catch(() => {});
+  const pastVideo = () => (window.calc.state().intro || {}).video === null;
+  if (!(await page.evaluate(pastVideo))) {
+    await page.waitForFunction(hasSkip, null, {timeout: 3000, polling: 100}).catch(() => {});
+  }
   if (await page.evaluate(hasSkip)) await tapLabel(page, "Skip");
   await page.waitForTimeout(1500);
   const size = page.viewportSize();
   await page.mouse.click(size.width / 2, size.height / 2);
   await waitForCalculator(page);
+}
+
+// The page's intro video element, as [currentTime, paused, muted], or null without one.
+export const videoElement = (page) => page.evaluate(() => {
+  const video = document.querySelector("video.calc-video");
+  return video && [video.currentTime, video.paused, video.muted];
+});
+// Waits until the intro's video has played past `seconds` with a picture shown, by the state
+// dump and by the page's element.
+export async function waitForIntroVideoAt(page, seconds) {
+  await waitForState(page, (at) => {
+    const video = (window.calc.state().intro || {}).video;
+    const element = document.querySelector("video.calc-video");
+    return video && video.playing && video.hasPicture && video.time > at && element &&
+           element.currentTime > at;
+  }, `the intro video past ${seconds} s`, seconds);
 }

@@ -14,6 +14,7 @@ const types = {
   ".webmanifest": "application/manifest+json",
   ".json": "application/json",
   ".png": "image/png",
+  ".mp4": "video/mp4",
 };
 
 export function serveSite(root, port = 0, host = "127.0.0.1") {

@@ -42,8 +42,22 @@ for (let run = 0; run < runs; ++run) {
   await page.reload({waitUntil: "commit", timeout});
   const ms = await keypadReadyAt(page);
   returning.push(ms);
+  // Where the time went: the program and the first package in, the app's first frame asked for,
+  // its launch screen gone (the keypad follows after the launch's own delay).
+  const steps = await page.evaluate(() => {
+    const at = (name) => {
+      const mark = performance.getEntriesByName(name)[0];
+      return mark ? Math.round(mark.startTime) : -1;
+    };
+    const loaded = (file) => {
+      const entry = performance.getEntriesByType("resource").find((e) => e.name.endsWith("/" + file));
+      return entry ? Math.round(entry.responseEnd) : -1;
+    };
+    return `wasm_in=${loaded("calc.wasm")} data_in=${loaded("calc.data")} ` +
+           `ready=${at("calc-ready")} launched=${at("calc-launched")}`;
+  });
   console.log(`run ${run + 1}: first visit first_frame_ms=${firstFrames[run].toFixed(0)} ` +
-              `returning time_to_interactive_ms=${ms.toFixed(0)}`);
+              `returning time_to_interactive_ms=${ms.toFixed(0)} (${steps})`);
   await context.close();
 }
 await browser.close();

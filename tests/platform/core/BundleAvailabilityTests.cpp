@@ -121,6 +121,12 @@ TEST(BundleAvailability, ReadsTheBundlesListOfLaterFiles) {
     EXPECT_FALSE(availability->isAvailable("cedar.scnassets"));
     EXPECT_FALSE(availability->isAvailable("spin-fast-1.caf"));
     EXPECT_TRUE(availability->isAvailable("spin-fast-2.caf"));
+    // A listed file that is there already came before the start.
+    test::writeText(root / "spin-fast-1.caf", "sound");
+    availability = BundleAvailability::fromBundle(Bundle(root.path()));
+    EXPECT_TRUE(availability->isAvailable("spin-fast-1.caf"));
+    EXPECT_FALSE(availability->isAvailable("cedar.scnassets"));
+    EXPECT_FALSE(availability->hasLaterPackageArrived());
 }
 
 TEST(BundleAvailability, TheSharedOneIsEverythingAvailableUnlessReplaced) {
