@@ -2,11 +2,11 @@
 
 // Tells which pixels of a frame can differ from the last one drawn, from the two frames'
 // display lists: each command is reduced to a fingerprint of everything its pixels depend on
-// (the clips around it included) and the box of pixels it can touch. Commands found in both lists, in the same order, draw the
-// same pixels; the others (gone, new, changed or moved in the order) touch only their boxes.
-// Where a clip moved, or the frame itself changed (size, scale, clear colour), all of it is new.
-// What a 3D view's own content does is left to the scene renderer; its command here covers its
-// frame, transform and opacity.
+// (the clips around it included) and the box of pixels it can touch. Commands found in both lists,
+// in the same order, draw the same pixels; the others (gone, new, changed or moved in the order)
+// touch only their boxes. Where a clip moved, or the frame itself changed (size, scale, clear
+// colour), all of it is new. What a 3D view's own content does is left to the scene renderer; its
+// command here covers its frame, transform and opacity.
 
 #include <cstdint>
 #include <vector>

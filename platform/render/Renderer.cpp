@@ -20,6 +20,7 @@
 #include "platform/render/ProgramCache.h"
 #include "platform/render/RenderLog.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/ScreenProjection.h"
 #include "platform/render/ShadowMap.h"
 #include "platform/render/StageCache.h"
 #include "platform/render/TextureCache.h"
@@ -818,29 +819,13 @@ std::uint64_t fingerprintOf(const std::vector<std::byte>& bytes) {
 PixelRect screenBox(const scene::BoundingBox& bounds, const glm::mat4& viewProjection,
                     const PixelRect& viewport) {
     if (bounds.isEmpty) return {};
-    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    std::vector<glm::dvec3> corners;
     for (int i = 0; i < 8; ++i) {
-        glm::vec4 clip = viewProjection * glm::vec4((i & 1) ? bounds.max.x : bounds.min.x,
-                                                    (i & 2) ? bounds.max.y : bounds.min.y,
-                                                    (i & 4) ? bounds.max.z : bounds.min.z, 1.0f);
-        if (!(clip.w > 1e-6f)) return viewport;
-        double x = (clip.x / clip.w * 0.5 + 0.5) * viewport.width;
-        double y = (clip.y / clip.w * 0.5 + 0.5) * viewport.height;
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
+        corners.emplace_back((i & 1) ? bounds.max.x : bounds.min.x,
+                             (i & 2) ? bounds.max.y : bounds.min.y,
+                             (i & 4) ? bounds.max.z : bounds.min.z);
     }
-    constexpr double kMargin = 2.0;
-    auto clampTo = [](double v, int limit) {
-        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit)));
-    };
-    int left = clampTo(std::floor(x0 - kMargin), viewport.width);
-    int bottom = clampTo(std::floor(y0 - kMargin), viewport.height);
-    int right = clampTo(std::ceil(x1 + kMargin), viewport.width);
-    int top = clampTo(std::ceil(y1 + kMargin), viewport.height);
-    if (right <= left || top <= bottom) return {};
-    return {viewport.x + left, viewport.y + bottom, right - left, top - bottom};
+    return projectedPixels(corners, glm::dmat4(viewProjection), viewport, 2.0);
 }
 
 }  // namespace

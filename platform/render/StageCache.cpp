@@ -1,5 +1,7 @@
 #include "platform/render/StageCache.h"
 
+#include "platform/render/ScreenProjection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,28 +98,9 @@ std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
     const std::vector<glm::dvec3> corners = meetingCorners(lightViewProjection, casters, receivers);
     if (corners.empty()) return std::nullopt;
 
-    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-    const glm::dmat4 toClip(viewProjection);
-    for (const glm::dvec3& corner : corners) {
-        glm::dvec4 clip = toClip * glm::dvec4(corner, 1.0);
-        if (!(clip.w > 1e-6)) return viewport;
-        double x = (clip.x / clip.w * 0.5 + 0.5) * viewport.width;
-        double y = (clip.y / clip.w * 0.5 + 0.5) * viewport.height;
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-    }
-    constexpr double kMargin = 2.0;
-    auto clampTo = [](double v, int limit) {
-        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit)));
-    };
-    int left = clampTo(std::floor(x0 - kMargin), viewport.width);
-    int bottom = clampTo(std::floor(y0 - kMargin), viewport.height);
-    int right = clampTo(std::ceil(x1 + kMargin), viewport.width);
-    int top = clampTo(std::ceil(y1 + kMargin), viewport.height);
-    if (right <= left || top <= bottom) return std::nullopt;
-    return PixelRect{viewport.x + left, viewport.y + bottom, right - left, top - bottom};
+    const PixelRect footprint = projectedPixels(corners, glm::dmat4(viewProjection), viewport, 2.0);
+    if (footprint.isEmpty()) return std::nullopt;
+    return footprint;
 }
 
 }  // namespace render

@@ -169,10 +169,10 @@ struct ViewTreeRenderer::Impl {
                     double margin, const QuadVertex& base, const ui::Color& top,
                     const std::optional<ui::Color>& bottom);
     // A quad over the part (x0, y0)-(x1, y1) of a shape centred on `centre`, in the shape's
-    // local units; none when it is outside what can be drawn.
+    // local units, its corners at `uv`'s; none when it is outside what can be drawn.
     std::optional<std::size_t> appendPiece(const ui::AffineTransform& t, ui::Point centre,
                                            double x0, double y0, double x1, double y1,
-                                           QuadVertex base);
+                                           QuadVertex base, const ui::Rect& uv = {});
     // Gives the quad's vertices the colours of a vertical gradient over `rect`.
     void shadeVertically(std::size_t quad, const ui::Rect& rect, const ui::Color& top,
                          const ui::Color& bottom);
@@ -283,39 +283,8 @@ std::optional<std::size_t> ViewTreeRenderer::Impl::appendQuad(const ui::AffineTr
                                                               const ui::Rect& uv) {
     double hx = rect.width() / 2 + padX;
     double hy = rect.height() / 2 + padY;
-    ui::Point c = rect.center();
-    const double lx[4] = {-hx, hx, hx, -hx};
-    const double ly[4] = {-hy, -hy, hy, hy};
-    // Texture coordinates follow the unpadded rectangle.
-    const double us[4] = {uv.minX(), uv.maxX(), uv.maxX(), uv.minX()};
-    const double vs[4] = {uv.minY(), uv.minY(), uv.maxY(), uv.maxY()};
-    double px[4], py[4];
-    Bounds b{kMaxPixel, kMaxPixel, -kMaxPixel, -kMaxPixel};
-    for (int i = 0; i < 4; ++i) {
-        ui::Point p = t.apply(ui::Point{c.x + lx[i], c.y + ly[i]});
-        px[i] = p.x * scale;
-        py[i] = p.y * scale;
-        // Quads beyond this reach (or not numbers) come from degenerate transforms.
-        if (!(std::abs(px[i]) < kMaxPixel && std::abs(py[i]) < kMaxPixel)) return std::nullopt;
-        b = {std::min(b.x0, px[i]), std::min(b.y0, py[i]), std::max(b.x1, px[i]),
-             std::max(b.y1, py[i])};
-    }
-    if (!(std::abs(hx) < kMaxPixel && std::abs(hy) < kMaxPixel) ||
-        b.outward().intersection(drawable()).isEmpty()) {
-        return std::nullopt;
-    }
-    std::size_t index = vertices.size() / 4;
-    for (int i = 0; i < 4; ++i) {
-        QuadVertex v = base;
-        v.x = static_cast<float>(px[i]);
-        v.y = static_cast<float>(py[i]);
-        v.localX = static_cast<float>(lx[i]);
-        v.localY = static_cast<float>(ly[i]);
-        v.u = static_cast<float>(std::isnan(us[i]) ? 0.0 : std::clamp(us[i], -1e6, 1e6));
-        v.v = static_cast<float>(std::isnan(vs[i]) ? 0.0 : std::clamp(vs[i], -1e6, 1e6));
-        vertices.push_back(v);
-    }
-    return index;
+    if (!(std::abs(hx) < kMaxPixel && std::abs(hy) < kMaxPixel)) return std::nullopt;
+    return appendPiece(t, rect.center(), -hx, -hy, hx, hy, base, uv);
 }
 
 std::optional<std::size_t> ViewTreeRenderer::Impl::appendClipQuad(const ui::AffineTransform& t,
@@ -504,15 +473,19 @@ bool ViewTreeRenderer::Impl::splitShape(const ui::AffineTransform& t, const ui::
 std::optional<std::size_t> ViewTreeRenderer::Impl::appendPiece(const ui::AffineTransform& t,
                                                                ui::Point centre, double x0,
                                                                double y0, double x1, double y1,
-                                                               QuadVertex base) {
+                                                               QuadVertex base,
+                                                               const ui::Rect& uv) {
     const double lx[4] = {x0, x1, x1, x0};
     const double ly[4] = {y0, y0, y1, y1};
+    const double us[4] = {uv.minX(), uv.maxX(), uv.maxX(), uv.minX()};
+    const double vs[4] = {uv.minY(), uv.minY(), uv.maxY(), uv.maxY()};
     double px[4], py[4];
     Bounds bounds{kMaxPixel, kMaxPixel, -kMaxPixel, -kMaxPixel};
     for (int i = 0; i < 4; ++i) {
         ui::Point p = t.apply(ui::Point{centre.x + lx[i], centre.y + ly[i]});
         px[i] = p.x * scale;
         py[i] = p.y * scale;
+        // Quads beyond this reach (or not numbers) come from degenerate transforms.
         if (!(std::abs(px[i]) < kMaxPixel && std::abs(py[i]) < kMaxPixel)) return std::nullopt;
         bounds = {std::min(bounds.x0, px[i]), std::min(bounds.y0, py[i]),
                   std::max(bounds.x1, px[i]), std::max(bounds.y1, py[i])};
@@ -525,6 +498,8 @@ std::optional<std::size_t> ViewTreeRenderer::Impl::appendPiece(const ui::AffineT
         v.y = static_cast<float>(py[i]);
         v.localX = static_cast<float>(lx[i]);
         v.localY = static_cast<float>(ly[i]);
+        v.u = static_cast<float>(std::isnan(us[i]) ? 0.0 : std::clamp(us[i], -1e6, 1e6));
+        v.v = static_cast<float>(std::isnan(vs[i]) ? 0.0 : std::clamp(vs[i], -1e6, 1e6));
         vertices.push_back(v);
     }
     return index;

@@ -30,21 +30,9 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 240;
 
-int maxDifference(const scene::Image& a, const scene::Image& b) {
-    if (a.width != b.width || a.height != b.height) return 256;
-    int worst = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        worst = std::max(worst, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
-    return worst;
-}
-
-// The window: a stage (a floor, a box casting its shadow on it, a sun) under a few views.
-struct Screen {
+// The window: the stage under a few views.
+struct Screen : ShadowedStage {
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Size{80, 120}, 2);
-    scene::ScenePtr scene = scene::Scene::make();
-    scene::NodePtr camera = perspectiveCamera({0, 4, 7}, {0, 0, 0}, 50);
-    scene::NodePtr box;
-    scene::NodePtr sun;
     std::shared_ptr<ui::SceneView> stage = std::make_shared<ui::SceneView>(ui::Rect(0, 0, 80, 80));
     std::shared_ptr<ui::View> card = std::make_shared<ui::View>(ui::Rect(6, 86, 30, 20));
     std::shared_ptr<ui::View> badge = std::make_shared<ui::View>(ui::Rect(26, 96, 20, 16));
@@ -53,18 +41,6 @@ struct Screen {
 
     Screen() {
         window->setBackgroundColor(ui::Color::rgba(0.1f, 0.1f, 0.1f, 1));
-        scene->background()->color = {0.1f, 0.1f, 0.2f, 1};
-        auto floor = geometryNode(makeQuad(12, 12, diffuseMaterial({0.8f, 0.8f, 0.8f})));
-        floor->setEulerAngles({-glm::radians(90.0f), 0, 0});
-        floor->setCastsShadow(false);
-        scene->rootNode()->addChildNode(floor);
-        box = geometryNode(makeBox(1, diffuseMaterial({0.8f, 0.2f, 0.2f})), {-1, 1.5f, 0});
-        scene->rootNode()->addChildNode(box);
-        sun = lightNode(scene::LightType::directional);
-        aim(*sun, glm::normalize(glm::vec3(-1, 1, 0.3f)) * 5.0f, glm::vec3(0));
-        sun->light->castsShadow = true;
-        scene->rootNode()->addChildNode(sun);
-        scene->rootNode()->addChildNode(lightNode(scene::LightType::ambient, 100));
         scene->rootNode()->addChildNode(camera);
         stage->setScene(scene);
         stage->setPointOfView(camera);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -146,6 +147,40 @@ inline void aim(scene::Node& node, const glm::vec3& position, const glm::vec3& t
 }
 
 // One context for the whole suite; each test gets a fresh renderer.
+// Largest difference of any channel of any pixel (256 for pictures of different sizes).
+inline int maxDifference(const scene::Image& a, const scene::Image& b) {
+    if (a.width != b.width || a.height != b.height) return 256;
+    int worst = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    return worst;
+}
+
+// A floor that casts no shadow with a box standing above it, lit from the side: a stage as the
+// app's themes have one.
+struct ShadowedStage {
+    scene::ScenePtr scene = scene::Scene::make();
+    scene::NodePtr camera = perspectiveCamera({0, 4, 7}, {0, 0, 0}, 50);
+    scene::NodePtr floor;
+    scene::NodePtr box;
+    scene::NodePtr sun;
+
+    ShadowedStage() {
+        scene->background()->color = {0.1f, 0.1f, 0.2f, 1};
+        floor = geometryNode(makeQuad(12, 12, diffuseMaterial({0.8f, 0.8f, 0.8f})));
+        floor->setEulerAngles({-glm::radians(90.0f), 0, 0});
+        floor->setCastsShadow(false);
+        scene->rootNode()->addChildNode(floor);
+        box = geometryNode(makeBox(1, diffuseMaterial({0.8f, 0.2f, 0.2f})), {-1, 1.5f, 0});
+        scene->rootNode()->addChildNode(box);
+        sun = lightNode(scene::LightType::directional);
+        aim(*sun, glm::normalize(glm::vec3(-1, 1, 0.3f)) * 5.0f, glm::vec3(0));
+        sun->light->castsShadow = true;
+        scene->rootNode()->addChildNode(sun);
+        scene->rootNode()->addChildNode(lightNode(scene::LightType::ambient, 100));
+    }
+};
+
 class RenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

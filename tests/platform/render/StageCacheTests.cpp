@@ -15,38 +15,7 @@
 namespace render::test {
 namespace {
 
-// Largest difference of any channel of any pixel.
-int maxDifference(const scene::Image& a, const scene::Image& b) {
-    if (a.width != b.width || a.height != b.height) return 256;
-    int worst = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        worst = std::max(worst, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
-    return worst;
-}
-
-// A floor that casts no shadow with a box standing above it, lit from the side.
-struct Stage {
-    scene::ScenePtr scene = scene::Scene::make();
-    scene::NodePtr camera = perspectiveCamera({0, 4, 7}, {0, 0, 0}, 50);
-    scene::NodePtr floor;
-    scene::NodePtr box;
-    scene::NodePtr sun;
-
-    Stage() {
-        scene->background()->color = {0.1f, 0.1f, 0.2f, 1};
-        floor = geometryNode(makeQuad(12, 12, diffuseMaterial({0.8f, 0.8f, 0.8f})));
-        floor->setEulerAngles({-glm::radians(90.0f), 0, 0});
-        floor->setCastsShadow(false);
-        scene->rootNode()->addChildNode(floor);
-        box = geometryNode(makeBox(1, diffuseMaterial({0.8f, 0.2f, 0.2f})), {-1, 1.5f, 0});
-        scene->rootNode()->addChildNode(box);
-        sun = lightNode(scene::LightType::directional);
-        aim(*sun, glm::normalize(glm::vec3(-1, 1, 0.3f)) * 5.0f, glm::vec3(0));
-        sun->light->castsShadow = true;
-        scene->rootNode()->addChildNode(sun);
-        scene->rootNode()->addChildNode(lightNode(scene::LightType::ambient, 100));
-    }
-};
+using Stage = ShadowedStage;
 
 class StageCacheTest : public RenderTest {
 protected:
