@@ -10,6 +10,10 @@
 //
 // Options: --terms A,B,C (default 10,500,2500), --keys N timed keys per length (default 40),
 // --scale S (pixels per point, default 1).
+//
+// A timed key runs inside Bench::timedKey and nothing else does, so an instruction counter can
+// be told to count only there (callgrind --toggle-collect='*Bench::timedKey*'): its total over
+// the timed keys of one length, divided by their number, is a repeatable per-key figure.
 
 #include <algorithm>
 #include <chrono>
@@ -90,6 +94,11 @@ public:
             frame(draws);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count();
+    }
+
+    // A timed key and the frames after it; kept out of line so a profiler can single it out.
+    [[gnu::noinline]] double timedKey(char character) {
+        return key(character, true, kFramesAfterKey);
     }
 
     void frame(bool draws) {
@@ -180,11 +189,12 @@ int main(int argc, char** argv) {
     int firstTerms = 0;
     auto typeTerm = [&](bool draws, std::vector<double>* times) {
         char digit = static_cast<char>('1' + terms % 9);
-        double t = bench.key(digit, draws, draws ? kFramesAfterKey : 0);
-        double u = bench.key('+', draws, draws ? kFramesAfterKey : 0);
         if (times) {
-            times->push_back(t);
-            times->push_back(u);
+            times->push_back(bench.timedKey(digit));
+            times->push_back(bench.timedKey('+'));
+        } else {
+            bench.key(digit, draws, draws ? kFramesAfterKey : 0);
+            bench.key('+', draws, draws ? kFramesAfterKey : 0);
         }
         ++terms;
     };
