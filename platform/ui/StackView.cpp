@@ -31,7 +31,8 @@ void StackView::addArrangedSubview(std::shared_ptr<View> view) {
 
 void StackView::insertArrangedSubview(std::shared_ptr<View> view, std::size_t index) {
     if (!view) return;
-    std::erase(arranged_, view);
+    // Only a subview can be arranged already.
+    if (view->superview() == this) std::erase(arranged_, view);
     index = std::min(index, arranged_.size());
     arranged_.insert(arranged_.begin() + static_cast<std::ptrdiff_t>(index), view);
     if (view->superview() != this) addSubview(view);
@@ -124,10 +125,13 @@ void StackView::layoutSubviews() {
         gaps[i] = gapAfter(views[i]);
     double gapTotal = std::accumulate(gaps.begin(), gaps.end(), 0.0);
 
+    // Each view is measured once per pass.
+    std::vector<Size> measured(n);
     std::vector<double> sizes(n, 0);
     std::vector<bool> flexible(n, false);
     for (std::size_t i = 0; i < n; ++i) {
-        double s = mainOf(views[i]->layoutSize(), axis_);
+        measured[i] = views[i]->layoutSize();
+        double s = mainOf(measured[i], axis_);
         flexible[i] = s < 0;
         sizes[i] = std::max(0.0, s);
     }
@@ -163,7 +167,7 @@ void StackView::layoutSubviews() {
     double position = axis_ == Axis::horizontal ? b.minX() : b.minY();
     double crossOrigin = axis_ == Axis::horizontal ? b.minY() : b.minX();
     for (std::size_t i = 0; i < n; ++i) {
-        double intrinsicCross = crossOf(views[i]->layoutSize(), axis_);
+        double intrinsicCross = crossOf(measured[i], axis_);
         double crossSize = crossAvailable;
         double crossPos = crossOrigin;
         if (alignment_ != StackAlignment::fill && intrinsicCross >= 0) {

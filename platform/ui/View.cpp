@@ -308,7 +308,14 @@ void View::layoutIfNeeded() {
         if (onLayoutSubviews) onLayoutSubviews(*this);
         if (viewController_) viewController_->viewDidLayoutSubviews();
     }
-    auto children = subviews_;
+    // Laying out a child may change this view's subviews: the rest are taken as they were then.
+    // Children before the first one that needs layout are only looked at, so a long row with
+    // one new item at its end copies just that one.
+    std::size_t first = 0;
+    while (first < subviews_.size() && !subviews_[first]->subtreeNeedsLayout_)
+        ++first;
+    if (first == subviews_.size()) return;
+    std::vector<std::shared_ptr<View>> children(subviews_.begin() + first, subviews_.end());
     for (auto& sub : children) {
         if (sub->superview_ == this) sub->layoutIfNeeded();
     }
