@@ -5,6 +5,7 @@
 #include "app/keypad/ReadoutTypography.h"
 #include "keystone/Pictures.h"
 #include "keystone/UiColor.h"
+#include "platform/core/Callbacks.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -44,7 +45,10 @@ DisplayItem::DisplayItem(core::Passkey<DisplayItem>, NodePtr node,
     : node_(std::move(node)),
       workingTotal_(std::move(workingTotal)),
       format_(format),
-      theme_(std::move(theme)) {}
+      theme_(std::move(theme)) {
+    auto op = asOpNode(node_);
+    isBinaryOperator_ = op && calc::isBinary(op->op());
+}
 
 ui::Color DisplayItem::elementColor(std::string_view element) const {
     if (!theme_) return ui::Color::black();
@@ -52,8 +56,7 @@ ui::Color DisplayItem::elementColor(std::string_view element) const {
 }
 
 bool DisplayItem::isBinaryOperator() const {
-    auto op = asOpNode(node_);
-    return op && calc::isBinary(op->op());
+    return isBinaryOperator_;
 }
 
 void DisplayItem::build() {
@@ -126,8 +129,10 @@ void DisplayItem::update() {
 }
 
 void DisplayItem::setHighlighted(bool highlighted) {
+    bool changed = highlighted != isHighlighted_;
     isHighlighted_ = highlighted;
     lbl_->setTextColor(elementColor(highlighted ? "readoutTextHighlighted" : "readoutText"));
+    if (changed) core::fire(onHighlightChanged);
 }
 
 void DisplayItem::tapped() {
