@@ -1,5 +1,9 @@
 #include "app/keypad/DisplayItem.h"
 
+#include <functional>
+#include <map>
+#include <string>
+
 #include "app/engine/LiteralNode.h"
 #include "app/engine/UnaryNode.h"
 #include "app/keypad/ReadoutTypography.h"
@@ -14,8 +18,17 @@ namespace calc {
 namespace {
 
 std::shared_ptr<const ui::Image> glyph(std::string_view name) {
-    return keystone::requiredAppPicture(name)->withRenderingMode(
-        ui::ImageRenderingMode::alwaysTemplate);
+    // Every item holds all four glyphs: they share one template picture per glyph while its
+    // pixels stay the ones the bundle gives.
+    static std::map<std::string, std::weak_ptr<const ui::Image>, std::less<>> shared;
+    auto picture = keystone::requiredAppPicture(name);
+    auto it = shared.find(name);
+    if (it == shared.end())
+        it = shared.emplace(std::string(name), std::weak_ptr<const ui::Image>()).first;
+    if (auto kept = it->second.lock(); kept && kept->pixelsId() == picture->pixelsId()) return kept;
+    auto variant = picture->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+    it->second = variant;
+    return variant;
 }
 
 std::string_view operatorElement(Operator op) {

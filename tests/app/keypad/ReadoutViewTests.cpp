@@ -156,6 +156,21 @@ TEST_F(ReadoutTest, TappingNumbersMovesTheHighlight) {
     EXPECT_EQ(three->lbl()->textColor(), test::elementColor("readoutText"));
 }
 
+TEST_F(ReadoutTest, ItemsShareTheirGlyphPictures) {
+    type("1+2*3");
+    auto one = itemShowing("1");
+    auto times = itemShowing("*");
+    ASSERT_TRUE(one && times);
+    EXPECT_EQ(one->imgMultiply(), times->imgMultiply());
+    EXPECT_EQ(times->imgOp()->image(), times->imgMultiply());
+    for (const auto& image :
+         {one->imgAdd(), one->imgSubtract(), one->imgMultiply(), one->imgDivide()}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->isTemplate()) << image->name();
+    }
+    EXPECT_EQ(one->imgDivide()->name(), "readout-divide");
+}
+
 TEST_F(ReadoutTest, BinaryOperatorItemsReportNoTap) {
     type("12+3");
     settle();
