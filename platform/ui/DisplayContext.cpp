@@ -211,8 +211,8 @@ void walk(const View& view, const AffineTransform& parentToRoot, double parentAl
     // without visiting each.
     const auto& subviews = view.subviews();
     auto cull = childClip ? view.subviewCull(*childClip, toRoot) : std::nullopt;
-    for (std::size_t i = 0; i < subviews.size(); ++i) {
-        if (cull && !cull->mayShow(i)) continue;
+    for (std::size_t i = cull ? cull->next(0) : 0; i < subviews.size();
+         i = cull ? cull->next(i + 1) : i + 1) {
         walk(*subviews[i], toRoot, alpha, context, false, childClip);
     }
     context.setState(toRoot, alpha);

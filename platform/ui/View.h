@@ -208,22 +208,25 @@ public:
     // For a walk that reaches this view with `toRoot` (its coordinates to the root's) under a
     // clip (root points): which subviews can show anything inside the clip. Only subviews clear
     // of it by more than a rounding margin are left out, so a box touching the clip's edge is
-    // decided by the walk as before.
+    // decided by the walk as before. Subviews are also boxed in runs of kSubviewsPerRun, so a
+    // walk in order passes over a run outside the clip at once.
+    static constexpr std::size_t kSubviewsPerRun = 64;
     class SubviewCull {
     public:
-        bool mayShow(std::size_t index) const {
-            const SubviewBox& box = (*boxes_)[index];
-            return box.unbounded || !box.rect.intersection(clip_).isEmpty();
-        }
+        bool mayShow(std::size_t index) const;
+        // The first subview from `index` on that may show; subviews().size() when none does.
+        std::size_t next(std::size_t index) const;
 
     private:
         friend class View;
-        SubviewCull(const std::vector<SubviewBox>& boxes, const Rect& clip)
-            : boxes_(&boxes), clip_(clip) {}
+        SubviewCull(const std::vector<SubviewBox>& boxes, const std::vector<SubviewBox>& runs,
+                    const Rect& clip)
+            : boxes_(&boxes), runs_(&runs), clip_(clip) {}
+        bool meets(const SubviewBox& box) const;
         const std::vector<SubviewBox>* boxes_;
+        const std::vector<SubviewBox>* runs_;
         Rect clip_;
     };
-    // None when boxes are not kept or toRoot rotates or shears (the clip would not map exactly).
     std::optional<SubviewCull> subviewCull(const Rect& clip, const AffineTransform& toRoot) const;
 
     // --- Drawing --------------------------------------------------------------------------------
@@ -329,6 +332,8 @@ private:
     mutable SubviewBox ownBox_;
     mutable bool ownBoxValid_ = false;
     mutable std::vector<SubviewBox> subviewBoxes_;
+    // The union of each run of kSubviewsPerRun subview boxes.
+    mutable std::vector<SubviewBox> subviewRunBoxes_;
     mutable bool subviewBoxesValid_ = false;
 };
 

@@ -68,11 +68,39 @@ const std::vector<View::SubviewBox>* View::subviewBoxes() const {
     if (!subviewBoxesValid_ || subviewBoxes_.size() != subviews_.size()) {
         subviewBoxes_.clear();
         subviewBoxes_.reserve(subviews_.size());
-        for (const auto& subview : subviews_)
-            subviewBoxes_.push_back(subview->boxInSuperview());
+        subviewRunBoxes_.clear();
+        for (std::size_t i = 0; i < subviews_.size(); ++i) {
+            SubviewBox box = subviews_[i]->boxInSuperview();
+            subviewBoxes_.push_back(box);
+            if (i % kSubviewsPerRun == 0) subviewRunBoxes_.emplace_back();
+            SubviewBox& run = subviewRunBoxes_.back();
+            run.unbounded = run.unbounded || box.unbounded;
+            if (!box.unbounded) run.rect = run.rect.unionWith(box.rect);
+        }
         subviewBoxesValid_ = true;
     }
     return &subviewBoxes_;
+}
+
+bool View::SubviewCull::meets(const SubviewBox& box) const {
+    return box.unbounded || !box.rect.intersection(clip_).isEmpty();
+}
+
+bool View::SubviewCull::mayShow(std::size_t index) const {
+    return meets((*runs_)[index / kSubviewsPerRun]) && meets((*boxes_)[index]);
+}
+
+std::size_t View::SubviewCull::next(std::size_t index) const {
+    const std::size_t count = boxes_->size();
+    while (index < count) {
+        if (!meets((*runs_)[index / kSubviewsPerRun])) {
+            index = (index / kSubviewsPerRun + 1) * kSubviewsPerRun;
+            continue;
+        }
+        if (meets((*boxes_)[index])) return index;
+        ++index;
+    }
+    return count;
 }
 
 std::optional<View::SubviewCull> View::subviewCull(const Rect& clip,
@@ -81,7 +109,8 @@ std::optional<View::SubviewCull> View::subviewCull(const Rect& clip,
     if (!boxes || toRoot.b != 0 || toRoot.c != 0) return std::nullopt;
     auto inverse = toRoot.inverted();
     if (!inverse) return std::nullopt;
-    return SubviewCull(*boxes, inverse->apply(clip).insetBy(-kRoundingMargin, -kRoundingMargin));
+    return SubviewCull(*boxes, subviewRunBoxes_,
+                       inverse->apply(clip).insetBy(-kRoundingMargin, -kRoundingMargin));
 }
 
 void View::boxChanged() {

@@ -18,7 +18,7 @@
 namespace ui {
 namespace {
 
-constexpr int kItems = 60;
+constexpr int kItems = 150;
 constexpr double kItemWidth = 10;
 
 // A clipping strip 100 x 20 points holding a row of items 10 points wide that starts far to the
@@ -121,12 +121,13 @@ protected:
 
 TEST_F(LongListTest, OnlyTheItemsInsideTheClipAreDrawnAndListed) {
     ASSERT_GE(strip->subviews().size(), View::kMinimumSubviewsForBoxes);
-    std::vector<int> last{50, 51, 52, 53, 54, 55, 56, 57, 58, 59};
+    ASSERT_GT(strip->subviews().size(), 2 * View::kSubviewsPerRun);
+    std::vector<int> last{140, 141, 142, 143, 144, 145, 146, 147, 148, 149};
     EXPECT_EQ(drawn(), last);
     EXPECT_EQ(visible(), last);
     EXPECT_EQ(labels(), reachableLabels());
-    // Item 49 ends exactly on the clip's left edge: touching is not showing.
-    EXPECT_EQ(frameOnScreen(*items[49]).maxX(), frameOnScreen(*strip).minX());
+    // Item 139 ends exactly on the clip's left edge: touching is not showing.
+    EXPECT_EQ(frameOnScreen(*items[139]).maxX(), frameOnScreen(*strip).minX());
 }
 
 TEST_F(LongListTest, ChangesReachTheKeptBoxes) {
@@ -141,27 +142,27 @@ TEST_F(LongListTest, ChangesReachTheKeptBoxes) {
          }},
         {"a leaf moved far outside its item, into the clip",
          [&] {
-             leaves[20]->setFrame({310, 0, 10, 20});
+             leaves[20]->setFrame({1230, 0, 10, 20});
          }},
-        {"an item hidden", [&] { items[55]->setHidden(true); }},
+        {"an item hidden", [&] { items[145]->setHidden(true); }},
         {"another item moved while it is hidden",
          [&] {
              items[11]->setFrame({-700, 0, 10, 20});
          }},
-        {"the item shown again", [&] { items[55]->setHidden(false); }},
+        {"the item shown again", [&] { items[145]->setHidden(false); }},
         {"a leaf hidden and moved far outside its item, into the clip",
          [&] {
              leaves[30]->setHidden(true);
-             leaves[30]->setFrame({240, 0, 10, 20});
+             leaves[30]->setFrame({1140, 0, 10, 20});
          }},
         {"the leaf shown again", [&] { leaves[30]->setHidden(false); }},
         {"an item brought to the front", [&] { strip->bringSubviewToFront(items[10].get()); }},
-        {"an item sent to the back", [&] { strip->sendSubviewToBack(items[58].get()); }},
-        {"an item removed", [&] { items[52]->removeFromSuperview(); }},
+        {"an item sent to the back", [&] { strip->sendSubviewToBack(items[148].get()); }},
+        {"an item removed", [&] { items[142]->removeFromSuperview(); }},
         {"an item added inside", [&] { addItem(kItems, Rect(95, 0, 10, 20)); }},
         {"an item moved out",
          [&] {
-             items[59]->setFrame({-900, 0, 10, 20});
+             items[149]->setFrame({-900, 0, 10, 20});
          }},
         {"an item inserted below the others",
          [&] {
@@ -173,7 +174,7 @@ TEST_F(LongListTest, ChangesReachTheKeptBoxes) {
              strip->setBounds({-40, 0, 100, 20});
          }},
         {"an item scaled into the clip",
-         [&] { items[45]->setTransform(AffineTransform::scale(20, 1)); }},
+         [&] { items[135]->setTransform(AffineTransform::scale(20, 1)); }},
         {"the strip scaled", [&] { strip->setTransform(AffineTransform::scale(0.5, 1)); }},
         {"the strip turned (no boxes used)",
          [&] { strip->setTransform(AffineTransform::rotation(0.3)); }},
@@ -201,7 +202,7 @@ TEST_F(LongListTest, AnimatedItemsAreDrawnWhereTheyAreShown) {
     EXPECT_EQ(drawn(), after);
 
     // And in the other direction, a leaf animated into view.
-    View::animate(1.0, [&] { leaves[5]->setCenter({505, 10}); });
+    View::animate(1.0, [&] { leaves[5]->setCenter({1405, 10}); });
     for (int i = 0; i < 4; ++i) {
         loop().advance(0.3);
         EXPECT_EQ(drawn(), visible()) << "frame " << i;
