@@ -25,6 +25,8 @@ ReadoutView::ReadoutView(core::Passkey<ReadoutView>, Calculator& calculator, boo
     stack_->setAxis(ui::Axis::horizontal);
     stack_->setAlignment(ui::StackAlignment::center);
     stack_->setSpacing(0);
+    // Every item reports its size changes: a long line is not measured item by item per key.
+    stack_->setKeepsMeasurements(true);
     addSubview(stack_);
 }
 
