@@ -59,7 +59,11 @@ View::SubviewBox View::ownBox() const {
 View::SubviewBox View::boxInSuperview() const {
     if (hidden_) return {};
     SubviewBox box = ownBox();
-    if (!box.unbounded) box.rect = transformToSuperview().apply(box.rect);
+    if (box.unbounded) return box;
+    // Most views only move: no need for the whole transform.
+    box.rect = transform_.isIdentity()
+                   ? box.rect.offsetBy(center_.x - bounds_.midX(), center_.y - bounds_.midY())
+                   : transformToSuperview().apply(box.rect);
     return box;
 }
 
