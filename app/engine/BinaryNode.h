@@ -10,6 +10,7 @@ class BinaryNode final : public OpNode {
 public:
     static BinaryNodePtr make(Operator op);
     BinaryNode(core::Passkey<BinaryNode>, Operator op) : OpNode(op) {}
+    ~BinaryNode() override;
 
     const NodePtr& left() const { return left_; }
     const NodePtr& right() const { return right_; }
@@ -23,6 +24,10 @@ public:
     // A missing right operand leaves the left side unchanged: 5 x gives 5, 5 + gives 5.
     double evaluate() const override;
     void replaceChild(const NodePtr& oldChild, const NodePtr& newChild) override;
+
+protected:
+    // A percentage right operand takes its base from the left one.
+    void dropValuesReadingThis() const override;
 
 private:
     NodePtr left_;

@@ -14,6 +14,7 @@ LiteralNodePtr LiteralNode::make(std::string value) {
 void LiteralNode::setValue(std::string value) {
     if (value == value_) return;
     value_ = std::move(value);
+    valueChanged();
     notifyChanged();
 }
 
@@ -71,7 +72,11 @@ bool LiteralNode::deleteLast() {
 }
 
 double LiteralNode::evaluate() const {
-    return Format::parse(value_).value_or(0.0);
+    if (auto kept = keptValue()) return *kept;
+    // A text that does not parse is not kept: the parser logs it on every evaluation.
+    auto parsed = Format::parse(value_);
+    if (parsed) keepValue(*parsed);
+    return parsed.value_or(0.0);
 }
 
 }  // namespace calc

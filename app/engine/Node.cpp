@@ -19,6 +19,27 @@ Node::Node() {
     id_ = nextNodeId++;
 }
 
+void Node::setParent(const NodePtr& parent) {
+    if (!valueDependsOnParent()) {
+        parent_ = parent;
+        return;
+    }
+    // The old ancestors lose this node's value as well as the new ones.
+    valueChanged();
+    parent_ = parent;
+    valueChanged();
+}
+
+void Node::valueChanged() {
+    NodePtr holder;
+    for (const Node* node = this; node;) {
+        node->keptValue_.reset();
+        node->dropValuesReadingThis();
+        holder = node->parent();
+        node = holder.get();
+    }
+}
+
 std::int64_t Node::addChangeHandler(std::function<void()> handler) {
     ++changeHandlerId_;
     changeHandlers_[changeHandlerId_] = std::move(handler);

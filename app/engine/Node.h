@@ -3,12 +3,15 @@
 // Expression nodes. A node is a shared object, compared and hashed by identity, with a
 // process-wide increasing id. A node owns its children; the parent link is weak, so a node taken
 // out of its tree stays usable for as long as a display item holds it. Change handlers bubble
-// from a node up to the root of its tree.
+// from a node up to the root of its tree. A node keeps the value it last evaluated to until it
+// or something below it changes, so evaluating a long expression after a key costs the path
+// from the edit to the root, not the whole tree.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/engine/Operator.h"
 
@@ -33,7 +36,7 @@ public:
 
     NodePtr parent() const { return parent_.lock(); }
     bool hasParent() const { return !parent_.expired(); }
-    void setParent(const NodePtr& parent) { parent_ = parent; }
+    void setParent(const NodePtr& parent);
 
     std::int64_t id() const { return id_; }
     std::int64_t changeHandlerId() const { return changeHandlerId_; }
@@ -49,11 +52,27 @@ public:
     virtual double evaluate() const;
     virtual void replaceChild(const NodePtr& oldChild, const NodePtr& newChild);
 
+    // What evaluate() answered last, while nothing it depends on changed since. Only values
+    // computed without a logged failure are kept, so such a failure is logged on every
+    // evaluation, as without keeping.
+    std::optional<double> keptValue() const { return keptValue_; }
+    // A node whose value depends on where it stands (a percentage reads its parent).
+    virtual bool valueDependsOnParent() const { return false; }
+
 protected:
     Node();
 
+    void keepValue(double value) const { keptValue_ = value; }
+    // Drops the kept values this node's change affects: its own and its ancestors'.
+    void valueChanged();
+    // Drops kept values of children that read this node (a percentage right operand reads the
+    // left one); called whenever this node's value changes.
+    virtual void dropValuesReadingThis() const {}
+    static void dropKeptValue(const Node& node) { node.keptValue_.reset(); }
+
 private:
     std::weak_ptr<Node> parent_;
+    mutable std::optional<double> keptValue_;
     std::int64_t id_;
     std::int64_t changeHandlerId_ = 1;
     std::map<std::int64_t, std::function<void()>> changeHandlers_;

@@ -22,6 +22,8 @@ public:
     // 200 + 10% is 220, 200 x 10% is 20.
     double evaluate() const override;
     void replaceChild(const NodePtr& oldChild, const NodePtr& newChild) override;
+    // A percentage's base comes from its parent.
+    bool valueDependsOnParent() const override;
 
 private:
     NodePtr child_;

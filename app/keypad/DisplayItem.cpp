@@ -1,9 +1,14 @@
 #include "app/keypad/DisplayItem.h"
 
+#include <functional>
+#include <map>
+#include <string>
+
 #include "app/engine/LiteralNode.h"
 #include "app/engine/UnaryNode.h"
 #include "app/keypad/ReadoutTypography.h"
 #include "keystone/Pictures.h"
+#include "platform/core/Callbacks.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -12,8 +17,17 @@ namespace calc {
 namespace {
 
 std::shared_ptr<const ui::Image> glyph(std::string_view name) {
-    return keystone::requiredAppPicture(name)->withRenderingMode(
-        ui::ImageRenderingMode::alwaysTemplate);
+    // Every item holds all four glyphs: they share one template picture per glyph while its
+    // pixels stay the ones the bundle gives.
+    static std::map<std::string, std::weak_ptr<const ui::Image>, std::less<>> shared;
+    auto picture = keystone::requiredAppPicture(name);
+    auto it = shared.find(name);
+    if (it == shared.end())
+        it = shared.emplace(std::string(name), std::weak_ptr<const ui::Image>()).first;
+    if (auto kept = it->second.lock(); kept && kept->pixelsId() == picture->pixelsId()) return kept;
+    auto variant = picture->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+    it->second = variant;
+    return variant;
 }
 
 std::string_view operatorElement(Operator op) {
@@ -43,7 +57,10 @@ DisplayItem::DisplayItem(core::Passkey<DisplayItem>, NodePtr node,
     : node_(std::move(node)),
       workingTotal_(std::move(workingTotal)),
       format_(format),
-      theme_(std::move(theme)) {}
+      theme_(std::move(theme)) {
+    auto op = asOpNode(node_);
+    isBinaryOperator_ = op && calc::isBinary(op->op());
+}
 
 ui::Color DisplayItem::elementColor(std::string_view element) const {
     if (!theme_) return ui::Color::black();
@@ -51,8 +68,7 @@ ui::Color DisplayItem::elementColor(std::string_view element) const {
 }
 
 bool DisplayItem::isBinaryOperator() const {
-    auto op = asOpNode(node_);
-    return op && calc::isBinary(op->op());
+    return isBinaryOperator_;
 }
 
 void DisplayItem::build() {
@@ -125,8 +141,10 @@ void DisplayItem::update() {
 }
 
 void DisplayItem::setHighlighted(bool highlighted) {
+    bool changed = highlighted != isHighlighted_;
     isHighlighted_ = highlighted;
     lbl_->setTextColor(elementColor(highlighted ? "readoutTextHighlighted" : "readoutText"));
+    if (changed) core::fire(onHighlightChanged);
 }
 
 void DisplayItem::tapped() {

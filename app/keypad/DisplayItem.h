@@ -33,6 +33,8 @@ public:
     std::function<void()> onValueChanged;
     // The item was tapped (and was not highlighted already); called with node.
     std::function<void(const NodePtr& node)> onTap;
+    // After isHighlighted() changed.
+    std::function<void()> onHighlightChanged;
 
     const std::optional<std::string>& workingTotal() const { return workingTotal_; }
     const std::shared_ptr<ui::Label>& lbl() const { return lbl_; }
@@ -69,6 +71,8 @@ private:
     ui::Color elementColor(std::string_view element) const;
 
     NodePtr node_;
+    // The node never changes; line layout asks for every item's size.
+    bool isBinaryOperator_ = false;
     std::optional<std::string> workingTotal_;
     const NumberFormat& format_;
     std::shared_ptr<ui::Label> lbl_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/engine/LiteralNode.h"
+#include "platform/core/Callbacks.h"
 #include "platform/ui/Layout.h"
 
 namespace calc {
@@ -24,6 +25,8 @@ ReadoutView::ReadoutView(core::Passkey<ReadoutView>, Calculator& calculator, boo
     stack_->setAxis(ui::Axis::horizontal);
     stack_->setAlignment(ui::StackAlignment::center);
     stack_->setSpacing(0);
+    // Every item reports its size changes: a long line is not measured item by item per key.
+    stack_->setKeepsMeasurements(true);
     addSubview(stack_);
 }
 
@@ -49,8 +52,20 @@ void ReadoutView::connectItem(const std::shared_ptr<DisplayItem>& item) {
     };
 }
 
+std::shared_ptr<DisplayItem> ReadoutView::makeItem(const NodePtr& node) {
+    auto item = DisplayItem::make(node, std::nullopt, theme_, format_);
+    std::weak_ptr<DisplayItem> weakItem = item;
+    item->onHighlightChanged = core::weakly(weakAs<ReadoutView>(), [weakItem](ReadoutView& self) {
+        auto changed = weakItem.lock();
+        if (!changed) return;
+        std::erase_if(self.highlighted_, [&](const auto& weak) { return weak.lock() == changed; });
+        if (changed->isHighlighted()) self.highlighted_.push_back(changed);
+    });
+    return item;
+}
+
 void ReadoutView::addNumberItem(const LiteralNodePtr& literal) {
-    auto item = DisplayItem::make(literal, std::nullopt, theme_, format_);
+    auto item = makeItem(literal);
     item->setAlpha(0);
     stack_->addArrangedSubview(item);
     nodeToItem_[literal] = item;
@@ -61,7 +76,7 @@ void ReadoutView::addNumberItem(const LiteralNodePtr& literal) {
 
 void ReadoutView::addOperatorItem(const OpNodePtr& op, const NodePtr& before) {
     unhighlightAll(nullptr);
-    auto item = DisplayItem::make(op, std::nullopt, theme_, format_);
+    auto item = makeItem(op);
     item->setAlpha(0);
     // Only "(", "√(" and "%" can be tapped into editing; a binary operator item cannot.
     if (op && !isBinary(op->op())) connectItem(item);
@@ -153,8 +168,13 @@ void ReadoutView::updateVisibility() {
 }
 
 void ReadoutView::unhighlightAll(const DisplayItem* except) {
-    for (auto& [node, item] : nodeToItem_) {
-        if (item.get() != except && item->isHighlighted()) item->setHighlighted(false);
+    // Only highlighted items can change, and they tell the readout: a long line is not walked.
+    auto candidates = highlighted_;
+    for (const auto& weak : candidates) {
+        auto item = weak.lock();
+        if (!item || item.get() == except || !item->isHighlighted()) continue;
+        auto it = nodeToItem_.find(item->node());
+        if (it != nodeToItem_.end() && it->second == item) item->setHighlighted(false);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/display/Readout.h"
 #include "app/display/Theme.h"
@@ -92,6 +93,8 @@ public:
 
 private:
     void fadeIn(const std::shared_ptr<ui::View>& item);
+    // A number or operator item that reports its highlight changes to this readout.
+    std::shared_ptr<DisplayItem> makeItem(const NodePtr& node);
     void connectItem(const std::shared_ptr<DisplayItem>& item);
 
     Calculator& calculator_;
@@ -104,6 +107,8 @@ private:
     std::shared_ptr<DisplayItem> zeroItem_;
     std::shared_ptr<TapCircleView> tapCircle_;
     std::weak_ptr<ui::View> tapTarget_;
+    // The items of this readout that are highlighted, in the order they became so.
+    std::vector<std::weak_ptr<DisplayItem>> highlighted_;
     const NumberFormat& format_;
 };
 

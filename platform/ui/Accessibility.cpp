@@ -20,12 +20,17 @@ bool isShown(const View& view) {
 
 void collect(Window& window, View& view, const Rect& clip, std::vector<AccessibilityElement>& out) {
     if (!isShown(view)) return;
-    Rect frame = view.convert(view.bounds(), nullptr);
+    AffineTransform toRoot = view.transformToRoot();
+    Rect frame = toRoot.apply(view.bounds());
     Rect childClip = view.clipsToBounds() ? clip.intersection(frame) : clip;
+    // A long list of subviews (a long readout line) is looked at only where it meets the clip.
+    auto cull = view.subviewCull(childClip, toRoot);
     // Front to back: later subviews, and children before their parent.
     const auto& subviews = view.subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
-        collect(window, **it, childClip, out);
+    for (std::size_t i = subviews.size(); i-- > 0;) {
+        if (cull && !cull->mayShow(i)) continue;
+        collect(window, *subviews[i], childClip, out);
+    }
     if (view.accessibilityLabel.empty()) return;
     Rect visible = frame.intersection(clip);
     if (visible.isEmpty()) return;

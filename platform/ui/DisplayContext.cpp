@@ -207,8 +207,14 @@ void walk(const View& view, const AffineTransform& parentToRoot, double parentAl
         Rect inRoot = toRoot.apply(b);
         childClip = clip ? clip->intersection(inRoot) : inRoot;
     }
-    for (const auto& sub : view.subviews())
-        walk(*sub, toRoot, alpha, context, false, childClip);
+    // Long lists of subviews (a long readout line) are skipped where they lie outside the clip,
+    // without visiting each.
+    const auto& subviews = view.subviews();
+    auto cull = childClip ? view.subviewCull(*childClip, toRoot) : std::nullopt;
+    for (std::size_t i = cull ? cull->next(0) : 0; i < subviews.size();
+         i = cull ? cull->next(i + 1) : i + 1) {
+        walk(*subviews[i], toRoot, alpha, context, false, childClip);
+    }
     context.setState(toRoot, alpha);
     view.drawAboveSubviews(context);
     if (clips) context.popClip();

@@ -50,10 +50,25 @@ std::shared_ptr<const Image> Image::named(std::string_view name, double scale) {
 std::shared_ptr<const Image> Image::load(std::string_view folder, std::string_view name,
                                          double scale, const FileReader& read) {
     using Key = std::tuple<std::string, std::string, long>;
-    static std::map<Key, std::weak_ptr<const Image>> cache;
+    // Variants (template, resizable) hold only the pixels: while any of them is in use, the
+    // picture is not decoded again, and its texture stays the one already uploaded.
+    struct Kept {
+        std::weak_ptr<const Image> image;
+        std::weak_ptr<const Pixels> pixels;
+        double scale = 1;
+    };
+    static std::map<Key, Kept> cache;
     Key key{std::string(folder), std::string(name), std::lround(scale)};
     if (auto it = cache.find(key); it != cache.end()) {
-        if (auto image = it->second.lock()) return image;
+        if (auto image = it->second.image.lock()) return image;
+        if (auto pixels = it->second.pixels.lock()) {
+            auto image = std::make_shared<Image>();
+            image->pixels_ = std::move(pixels);
+            image->scale_ = it->second.scale;
+            image->name_ = std::string(name);
+            it->second.image = image;
+            return image;
+        }
     }
     for (const std::string& file : candidateFiles(name, scale)) {
         auto bytes = read(file);
@@ -66,7 +81,7 @@ std::shared_ptr<const Image> Image::load(std::string_view folder, std::string_vi
             core::defaultLog().error("Picture %{public}@ cannot be decoded", file);
             continue;
         }
-        cache[key] = image;
+        cache[key] = Kept{image, image->pixels_, image->scale_};
         return image;
     }
     core::defaultLog().error("Picture %{public}@ is missing", name);

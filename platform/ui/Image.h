@@ -29,8 +29,8 @@ public:
     using FileReader =
         std::function<std::optional<std::vector<std::uint8_t>>(const std::string& file)>;
     // The picture `name` for a screen of `scale` from the folder that read reaches: the best of
-    // candidateFiles() that decodes, kept while in use under (folder, name, scale); null (logged)
-    // when there is none. folder only tells folders apart.
+    // candidateFiles() that decodes, kept under (folder, name, scale) while it or a variant of it
+    // is in use; null (logged) when there is none. folder only tells folders apart.
     static std::shared_ptr<const Image> load(std::string_view folder, std::string_view name,
                                              double scale, const FileReader& read);
     // PNG or JPEG bytes; null when they cannot be decoded.

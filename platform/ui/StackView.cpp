@@ -31,24 +31,67 @@ void StackView::addArrangedSubview(std::shared_ptr<View> view) {
 
 void StackView::insertArrangedSubview(std::shared_ptr<View> view, std::size_t index) {
     if (!view) return;
-    std::erase(arranged_, view);
+    // Only a subview can be arranged already.
+    if (view->superview() == this) dropArranged(view.get());
     index = std::min(index, arranged_.size());
     arranged_.insert(arranged_.begin() + static_cast<std::ptrdiff_t>(index), view);
+    measurements_.insert(measurements_.begin() + static_cast<std::ptrdiff_t>(index), Measurement{});
     if (view->superview() != this) addSubview(view);
     changed();
 }
 
+void StackView::dropArranged(const View* view) {
+    for (std::size_t i = arranged_.size(); i-- > 0;) {
+        if (arranged_[i].get() != view) continue;
+        arranged_.erase(arranged_.begin() + static_cast<std::ptrdiff_t>(i));
+        measurements_.erase(measurements_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 void StackView::removeArrangedSubview(const View* view) {
-    std::erase_if(arranged_, [&](const auto& v) { return v.get() == view; });
+    dropArranged(view);
     customSpacing_.erase(view);
     changed();
+}
+
+void StackView::setKeepsMeasurements(bool keeps) {
+    keepsMeasurements_ = keeps;
+    for (auto& m : measurements_)
+        m.isKept = false;
+    changed();
+}
+
+Size StackView::measure(View& view, std::size_t index) const {
+    if (!keepsMeasurements_) return view.layoutSize();
+    Measurement& m = measurements_[index];
+    if (!m.isKept) {
+        m.size = view.layoutSize();
+        m.isKept = true;
+    }
+    return m.size;
 }
 
 void StackView::willRemoveSubview(View* subview) {
     removeArrangedSubview(subview);
 }
 
-void StackView::subviewIntrinsicContentSizeDidChange(View& /*subview*/) {
+void StackView::subviewIntrinsicContentSizeDidChange(View& subview) {
+    if (keepsMeasurements_) {
+        // Most reports come from the newest views, at the end; one from far back measures all
+        // again rather than looking through a long line for it.
+        constexpr std::size_t kLookedThrough = 64;
+        bool found = false;
+        for (std::size_t i = arranged_.size(), seen = 0; i-- > 0 && seen < kLookedThrough; ++seen) {
+            if (arranged_[i].get() != &subview) continue;
+            measurements_[i].isKept = false;
+            found = true;
+            break;
+        }
+        if (!found) {
+            for (auto& m : measurements_)
+                m.isKept = false;
+        }
+    }
     changed();
 }
 
@@ -82,10 +125,10 @@ double StackView::customSpacing(const View* after) const {
     return it == customSpacing_.end() ? spacing_ : it->second;
 }
 
-std::vector<View*> StackView::visibleArranged() const {
-    std::vector<View*> views;
-    for (const auto& v : arranged_) {
-        if (!v->isHidden()) views.push_back(v.get());
+std::vector<std::pair<View*, std::size_t>> StackView::visibleArranged() const {
+    std::vector<std::pair<View*, std::size_t>> views;
+    for (std::size_t i = 0; i < arranged_.size(); ++i) {
+        if (!arranged_[i]->isHidden()) views.emplace_back(arranged_[i].get(), i);
     }
     return views;
 }
@@ -99,10 +142,10 @@ Size StackView::intrinsicContentSize() const {
     double main = 0;
     double cross = 0;
     for (std::size_t i = 0; i < views.size(); ++i) {
-        Size s = views[i]->layoutSize();
+        Size s = measure(*views[i].first, views[i].second);
         main += std::max(0.0, mainOf(s, axis_));
         cross = std::max(cross, crossOf(s, axis_));
-        if (i + 1 < views.size()) main += gapAfter(views[i]);
+        if (i + 1 < views.size()) main += gapAfter(views[i].first);
     }
     return axis_ == Axis::horizontal ? Size{main, cross} : Size{cross, main};
 }
@@ -121,13 +164,16 @@ void StackView::layoutSubviews() {
 
     std::vector<double> gaps(n, 0);
     for (std::size_t i = 0; i + 1 < n; ++i)
-        gaps[i] = gapAfter(views[i]);
+        gaps[i] = gapAfter(views[i].first);
     double gapTotal = std::accumulate(gaps.begin(), gaps.end(), 0.0);
 
+    // Each view is measured once per pass.
+    std::vector<Size> measured(n);
     std::vector<double> sizes(n, 0);
     std::vector<bool> flexible(n, false);
     for (std::size_t i = 0; i < n; ++i) {
-        double s = mainOf(views[i]->layoutSize(), axis_);
+        measured[i] = measure(*views[i].first, views[i].second);
+        double s = mainOf(measured[i], axis_);
         flexible[i] = s < 0;
         sizes[i] = std::max(0.0, s);
     }
@@ -163,7 +209,7 @@ void StackView::layoutSubviews() {
     double position = axis_ == Axis::horizontal ? b.minX() : b.minY();
     double crossOrigin = axis_ == Axis::horizontal ? b.minY() : b.minX();
     for (std::size_t i = 0; i < n; ++i) {
-        double intrinsicCross = crossOf(views[i]->layoutSize(), axis_);
+        double intrinsicCross = crossOf(measured[i], axis_);
         double crossSize = crossAvailable;
         double crossPos = crossOrigin;
         if (alignment_ != StackAlignment::fill && intrinsicCross >= 0) {
@@ -175,7 +221,7 @@ void StackView::layoutSubviews() {
         }
         Rect frame = axis_ == Axis::horizontal ? Rect(position, crossPos, sizes[i], crossSize)
                                                : Rect(crossPos, position, crossSize, sizes[i]);
-        views[i]->setFrame(frame);
+        views[i].first->setFrame(frame);
         position += sizes[i] + gaps[i];
     }
 }

@@ -6,10 +6,13 @@
 // hidden views skipped with their spacing. Sizes come from the arranged views' intrinsic
 // sizes. Views without one along the axis share the room left over; when none is flexible the
 // last view takes it, and when room is short the last views shrink first. Its own intrinsic
-// size follows its arranged views.
+// size follows its arranged views. A stack whose arranged views report every change of their
+// size can keep their measurements (setKeepsMeasurements), so a long line is not measured
+// again view by view on every pass.
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/View.h"
@@ -41,6 +44,10 @@ public:
     void setSpacing(double spacing);
     void setCustomSpacing(double spacing, const View* after);
     double customSpacing(const View* after) const;
+    // On: an arranged view's size is measured once and again only after it reported a change
+    // (invalidateIntrinsicContentSize). For arranged views that always report; off by default.
+    void setKeepsMeasurements(bool keeps);
+    bool keepsMeasurements() const { return keepsMeasurements_; }
 
     void layoutSubviews() override;
     Size intrinsicContentSize() const override;
@@ -49,11 +56,22 @@ public:
     void subviewIntrinsicContentSizeDidChange(View& subview) override;
 
 private:
-    std::vector<View*> visibleArranged() const;
+    // The shown arranged views with their indices in arranged_.
+    std::vector<std::pair<View*, std::size_t>> visibleArranged() const;
     double gapAfter(const View* view) const;
     void changed();
+    // Takes view out of arranged_ (with its measurement), nothing else.
+    void dropArranged(const View* view);
+    Size measure(View& view, std::size_t index) const;
 
     std::vector<std::shared_ptr<View>> arranged_;
+    // Kept sizes, one per arranged view, while keepsMeasurements_.
+    struct Measurement {
+        Size size;
+        bool isKept = false;
+    };
+    bool keepsMeasurements_ = false;
+    mutable std::vector<Measurement> measurements_;
     Axis axis_ = Axis::horizontal;
     StackAlignment alignment_ = StackAlignment::fill;
     StackDistribution distribution_ = StackDistribution::fill;

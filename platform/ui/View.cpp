@@ -49,18 +49,21 @@ void View::setBounds(const Rect& bounds) {
         setNeedsLayout();
     }
     bounds_ = bounds;
+    boxChanged();
 }
 
 void View::setCenter(Point center) {
     if (center == center_) return;
     willChange(AnimatableProperty::center);
     center_ = center;
+    boxChanged();
 }
 
 void View::setTransform(const AffineTransform& transform) {
     if (transform == transform_) return;
     willChange(AnimatableProperty::transform);
     transform_ = transform;
+    boxChanged();
 }
 
 // --- Appearance ----------------------------------------------------------------------------------
@@ -75,6 +78,7 @@ void View::setAlpha(double alpha) {
 void View::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
+    boxChanged();
     // Containers such as stack views skip hidden children.
     if (superview_) superview_->setNeedsLayout();
 }
@@ -176,6 +180,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
         subviews_.erase(it);
         if (index > current) --index;
         subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+        subviewsChanged();
         return;
     }
     Window* oldWindow = view->window();
@@ -186,10 +191,12 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
         old->willRemoveSubview(view.get());
         auto it = std::find(old->subviews_.begin(), old->subviews_.end(), view);
         if (it != old->subviews_.end()) old->subviews_.erase(it);
+        old->subviewsChanged();
         old->setNeedsLayout();
     }
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
     view->superview_ = this;
+    subviewsChanged();
     setNeedsLayout();
     view->setNeedsLayout();
     didAddSubview(view.get());
@@ -211,6 +218,7 @@ void View::removeFromSuperview() {
     it = std::find(parent->subviews_.begin(), parent->subviews_.end(), keepAlive);
     if (it != parent->subviews_.end()) parent->subviews_.erase(it);
     superview_ = nullptr;
+    parent->subviewsChanged();
     parent->setNeedsLayout();
     didMoveToSuperview();
     if (oldWindow) notifyDidMoveToWindow(*this);
@@ -223,6 +231,7 @@ void View::bringSubviewToFront(const View* view) {
     auto keep = *it;
     subviews_.erase(it);
     subviews_.push_back(std::move(keep));
+    subviewsChanged();
 }
 
 void View::sendSubviewToBack(const View* view) {
@@ -232,6 +241,7 @@ void View::sendSubviewToBack(const View* view) {
     auto keep = *it;
     subviews_.erase(it);
     subviews_.insert(subviews_.begin(), std::move(keep));
+    subviewsChanged();
 }
 
 bool View::isDescendantOf(const View* ancestor) const {
@@ -298,7 +308,14 @@ void View::layoutIfNeeded() {
         if (onLayoutSubviews) onLayoutSubviews(*this);
         if (viewController_) viewController_->viewDidLayoutSubviews();
     }
-    auto children = subviews_;
+    // Laying out a child may change this view's subviews: the rest are taken as they were then.
+    // Children before the first one that needs layout are only looked at, so a long row with
+    // one new item at its end copies just that one.
+    std::size_t first = 0;
+    while (first < subviews_.size() && !subviews_[first]->subtreeNeedsLayout_)
+        ++first;
+    if (first == subviews_.size()) return;
+    std::vector<std::shared_ptr<View>> children(subviews_.begin() + first, subviews_.end());
     for (auto& sub : children) {
         if (sub->superview_ == this) sub->layoutIfNeeded();
     }

@@ -189,6 +189,46 @@ public:
         return false;
     }
 
+    // --- Boxes (model values) -------------------------------------------------------------------
+    // Where a subview and everything below it draws, in this view's coordinates, so that walks
+    // over a long list of subviews (drawing, accessibility) skip the ones wholly outside what
+    // a clipping ancestor shows without visiting each. As the walks already do for views without
+    // subviews, a view is taken to draw inside its bounds. Unbounded where that cannot be told
+    // from model values: something in it animates its geometry, or a view in it has no area.
+    // A hidden subview's box is empty.
+    struct SubviewBox {
+        Rect rect;
+        bool unbounded = false;
+    };
+    static constexpr std::size_t kMinimumSubviewsForBoxes = 32;
+    // One box per subview, in subviews() order, kept until something in them moves; null for a
+    // view with fewer than kMinimumSubviewsForBoxes subviews, where visiting each costs as
+    // little.
+    const std::vector<SubviewBox>* subviewBoxes() const;
+    // For a walk that reaches this view with `toRoot` (its coordinates to the root's) under a
+    // clip (root points): which subviews can show anything inside the clip. Only subviews clear
+    // of it by more than a rounding margin are left out, so a box touching the clip's edge is
+    // decided by the walk as before. Subviews are also boxed in runs of kSubviewsPerRun, so a
+    // walk in order passes over a run outside the clip at once.
+    static constexpr std::size_t kSubviewsPerRun = 64;
+    class SubviewCull {
+    public:
+        bool mayShow(std::size_t index) const;
+        // The first subview from `index` on that may show; subviews().size() when none does.
+        std::size_t next(std::size_t index) const;
+
+    private:
+        friend class View;
+        SubviewCull(const std::vector<SubviewBox>& boxes, const std::vector<SubviewBox>& runs,
+                    const Rect& clip)
+            : boxes_(&boxes), runs_(&runs), clip_(clip) {}
+        bool meets(const SubviewBox& box) const;
+        const std::vector<SubviewBox>* boxes_;
+        const std::vector<SubviewBox>* runs_;
+        Rect clip_;
+    };
+    std::optional<SubviewCull> subviewCull(const Rect& clip, const AffineTransform& toRoot) const;
+
     // --- Drawing --------------------------------------------------------------------------------
     // Adds what this view draws itself (between its background and its subviews), in its own
     // coordinates.
@@ -255,6 +295,13 @@ private:
     void dropRunning(std::size_t index, bool deferred);
     bool blocksInteractionNow() const;
     void applyAnimations(AnimatableProperty property, PropertyValue& value) const;
+    // Boxes (ViewBoxes.cpp).
+    SubviewBox ownBox() const;
+    SubviewBox boxInSuperview() const;
+    // This view's box, or its place in its superview, changed: drops the boxes that hold it.
+    void boxChanged();
+    void subviewsChanged();
+    void geometryAnimationsChanged(AnimatableProperty property, int delta);
 
     Rect bounds_;
     Point center_;
@@ -279,6 +326,15 @@ private:
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
     std::vector<std::shared_ptr<detail::RunningAnimation>> animations_;
+    // Animations of centre, bounds or transform held in animations_.
+    int geometryAnimations_ = 0;
+    // Kept boxes; when one is out of date, so are those above it (ViewBoxes.cpp says where not).
+    mutable SubviewBox ownBox_;
+    mutable bool ownBoxValid_ = false;
+    mutable std::vector<SubviewBox> subviewBoxes_;
+    // The union of each run of kSubviewsPerRun subview boxes.
+    mutable std::vector<SubviewBox> subviewRunBoxes_;
+    mutable bool subviewBoxesValid_ = false;
 };
 
 }  // namespace ui

@@ -317,7 +317,9 @@ void View::addRunning(std::shared_ptr<detail::RunningAnimation> running) {
             if (auto view = weak.lock()) view->finishRunning(id);
         });
     }
+    AnimatableProperty property = running->binding.property;
     animations_.push_back(std::move(running));
+    geometryAnimationsChanged(property, +1);
 }
 
 void View::finishRunning(std::uint64_t id) {
@@ -328,13 +330,17 @@ void View::finishRunning(std::uint64_t id) {
     running->ended = true;
     running->endWork.reset();
     running->demand.release();
-    if (running->animation.isRemovedOnCompletion) animations_.erase(it);
+    if (running->animation.isRemovedOnCompletion) {
+        animations_.erase(it);
+        geometryAnimationsChanged(running->binding.property, -1);
+    }
     if (running->completion) running->completion->end(true, false);
 }
 
 void View::dropRunning(std::size_t index, bool deferred) {
     auto running = animations_[index];
     animations_.erase(animations_.begin() + static_cast<std::ptrdiff_t>(index));
+    geometryAnimationsChanged(running->binding.property, -1);
     if (running->endWork) running->endWork->cancel();
     running->demand.release();
     if (!running->ended && running->completion) running->completion->end(false, deferred);

@@ -3,13 +3,18 @@
 // ("1+", "2+", ...) up to that many without drawing, then times keys: a key's two frames
 // (down and up) and the ten frames after it, each laid out, drawn and finished on the GL, as a
 // window shows them while the key's animations run. Prints, for each length,
-//   typing_bench: terms=N key_ms=X frame_ms=Y
-// (medians over the timed keys) and the resident memory each typed key added between the
-// first and the last length:
+//   typing_bench: terms=N key_ms=X frame_ms=Y undrawn_key_ms=U
+// (medians over the timed keys; U over the last keys typed without drawing before that length,
+// what a key costs a headless script that draws only for screenshots) and the resident memory
+// each typed key added between the first and the last length:
 //   typing_bench: rss_kb_per_key=Z
 //
 // Options: --terms A,B,C (default 10,500,2500), --keys N timed keys per length (default 40),
 // --scale S (pixels per point, default 1).
+//
+// A timed key runs inside Bench::timedKey and nothing else does, so an instruction counter can
+// be told to count only there (callgrind --toggle-collect='*Bench::timedKey*'): its total over
+// the timed keys of one length, divided by their number, is a repeatable per-key figure.
 
 #include <algorithm>
 #include <chrono>
@@ -90,6 +95,11 @@ public:
             frame(draws);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count();
+    }
+
+    // A timed key and the frames after it; kept out of line so a profiler can single it out.
+    [[gnu::noinline]] double timedKey(char character) {
+        return key(character, true, kFramesAfterKey);
     }
 
     void frame(bool draws) {
@@ -180,17 +190,23 @@ int main(int argc, char** argv) {
     int firstTerms = 0;
     auto typeTerm = [&](bool draws, std::vector<double>* times) {
         char digit = static_cast<char>('1' + terms % 9);
-        double t = bench.key(digit, draws, draws ? kFramesAfterKey : 0);
-        double u = bench.key('+', draws, draws ? kFramesAfterKey : 0);
-        if (times) {
-            times->push_back(t);
-            times->push_back(u);
+        if (times && draws) {
+            times->push_back(bench.timedKey(digit));
+            times->push_back(bench.timedKey('+'));
+        } else {
+            double t = bench.key(digit, draws, draws ? kFramesAfterKey : 0);
+            double u = bench.key('+', draws, draws ? kFramesAfterKey : 0);
+            if (times) {
+                times->push_back(t);
+                times->push_back(u);
+            }
         }
         ++terms;
     };
     for (int length : lengths) {
+        std::vector<double> undrawn;
         while (terms < length)
-            typeTerm(false, nullptr);
+            typeTerm(false, length - terms <= keys / 2 ? &undrawn : nullptr);
         // Let the last key's animations end before timing.
         for (int i = 0; i < 30; ++i)
             bench.frame(false);
@@ -207,8 +223,8 @@ int main(int argc, char** argv) {
             typeTerm(true, &times);
             frames.push_back(bench.timedFrame());
         }
-        std::printf("typing_bench: terms=%d key_ms=%.3f frame_ms=%.3f\n", length, median(times),
-                    median(frames));
+        std::printf("typing_bench: terms=%d key_ms=%.3f frame_ms=%.3f undrawn_key_ms=%.3f\n",
+                    length, median(times), median(frames), median(undrawn));
         std::fflush(stdout);
     }
     if (terms > firstTerms) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <variant>
@@ -155,6 +156,21 @@ TEST_F(ReadoutTest, TappingNumbersMovesTheHighlight) {
     EXPECT_EQ(three->lbl()->textColor(), test::elementColor("readoutText"));
 }
 
+TEST_F(ReadoutTest, ItemsShareTheirGlyphPictures) {
+    type("1+2*3");
+    auto one = itemShowing("1");
+    auto times = itemShowing("*");
+    ASSERT_TRUE(one && times);
+    EXPECT_EQ(one->imgMultiply(), times->imgMultiply());
+    EXPECT_EQ(times->imgOp()->image(), times->imgMultiply());
+    for (const auto& image :
+         {one->imgAdd(), one->imgSubtract(), one->imgMultiply(), one->imgDivide()}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->isTemplate()) << image->name();
+    }
+    EXPECT_EQ(one->imgDivide()->name(), "readout-divide");
+}
+
 TEST_F(ReadoutTest, BinaryOperatorItemsReportNoTap) {
     type("12+3");
     settle();
@@ -163,6 +179,15 @@ TEST_F(ReadoutTest, BinaryOperatorItemsReportNoTap) {
     tap(centerOf(*plus));
     EXPECT_EQ(edits, 0);
     EXPECT_EQ(items(), (Texts{"12", "+", "3"}));
+    // The item still marks itself highlighted; the next operator clears it with the rest, as
+    // it does an item highlighted from outside.
+    EXPECT_TRUE(plus->isHighlighted());
+    auto twelve = itemShowing("12");
+    twelve->setHighlighted(true);
+    type("*");
+    EXPECT_FALSE(plus->isHighlighted());
+    EXPECT_FALSE(twelve->isHighlighted());
+    EXPECT_EQ(twelve->lbl()->textColor(), test::elementColor("readoutText"));
 }
 
 TEST_F(ReadoutTest, TappingAPercentItemReportsItsNode) {
@@ -322,6 +347,60 @@ TEST_F(ReadoutTest, ShortLinesAreCentredLongOnesGrowToTheLeft) {
     ui::Rect glyph = equals->imgEquals()->convert(equals->imgEquals()->bounds(), readout.get());
     EXPECT_LE(glyph.maxX(), readout->bounds().maxX() + 1e-9);
     EXPECT_GT(glyph.minX(), readout->bounds().maxX() - 30);
+}
+
+// A line far longer than the tape draws exactly the items that reach into it: the glyphs drawn
+// belong to those items and each of them is drawn, also once deletes bring earlier ones back.
+TEST_F(ReadoutTest, ALongLineDrawsTheItemsInsideTheTape) {
+    std::string keys;
+    for (int i = 0; i < 100; ++i)
+        keys += std::to_string(1 + i % 9) + "+";
+    type(keys + "12");
+    settle();
+    auto check = [&](const std::string& when) {
+        const ui::Rect tape = readout->convert(readout->bounds(), nullptr);
+        const auto& arranged = readout->stack()->arrangedSubviews();
+        std::vector<ui::Rect> frames;
+        std::vector<std::size_t> inside;
+        for (std::size_t i = 0; i < arranged.size(); ++i) {
+            frames.push_back(arranged[i]->convert(arranged[i]->bounds(), nullptr));
+            if (!frames.back().intersection(tape).isEmpty()) inside.push_back(i);
+        }
+        ASSERT_GE(inside.size(), 3u) << when;
+        ASSERT_GT(arranged.size(), inside.size() + 50) << when;
+
+        std::vector<std::size_t> drawn;
+        auto drawnAt = [&](const ui::Rect& box) {
+            double x = box.midX();
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                if (x >= frames[i].minX() && x < frames[i].maxX()) {
+                    if (std::find(drawn.begin(), drawn.end(), i) == drawn.end()) drawn.push_back(i);
+                    return;
+                }
+            }
+            ADD_FAILURE() << when << ": something drawn outside every item at x = " << x;
+        };
+        window->prepareFrame();
+        for (const auto& command : ui::buildDisplayList(*window, 2).commands) {
+            if (const auto* image = std::get_if<ui::ImageCommand>(&command)) {
+                drawnAt(image->transform.apply(image->dest));
+            } else if (const auto* glyphs = std::get_if<ui::GlyphsCommand>(&command)) {
+                for (const auto& quad : glyphs->quads)
+                    drawnAt(glyphs->transform.apply(quad.dest));
+            }
+        }
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, inside) << when;
+    };
+    check("typed");
+    EXPECT_EQ(items().back(), "12");
+    type("<<<<<<<<<<<");
+    settle();
+    EXPECT_EQ(items().back(), "6");
+    check("after deletes");
+    type("*7=");
+    settle();
+    check("after equals");
 }
 
 TEST_F(ReadoutTest, TapHintCirclesTheSecondToLastItem) {

@@ -72,6 +72,27 @@ TEST_F(BundlePictures, PicksTheVariantForTheScreenScale) {
     EXPECT_EQ(Image::named("key", 3), Image::named("key", 3));  // cached while in use
 }
 
+TEST_F(BundlePictures, AVariantInUseKeepsThePictureFromBeingDecodedAgain) {
+    // Items that keep only a template variant (readout glyphs) share one set of pixels.
+    writePng("key@3x.png", 30, 3);
+    auto variant = Image::named("key", 3)->withRenderingMode(ImageRenderingMode::alwaysTemplate);
+    auto again = Image::named("key", 3);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pixelsId(), variant->pixelsId());
+    EXPECT_EQ(again->scale(), variant->scale());
+    EXPECT_EQ(again->name(), "key");
+    EXPECT_FALSE(again->isTemplate());
+    EXPECT_EQ(Image::named("key", 3), again);
+
+    // Once nothing holds the pixels, the next load decodes a new picture.
+    std::uint64_t before = variant->pixelsId();
+    variant.reset();
+    again.reset();
+    auto fresh = Image::named("key", 3);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->pixelsId(), before);
+}
+
 TEST_F(BundlePictures, MissingOrBrokenPicturesAreNullAndLogged) {
     core::LogCapture logs;
     EXPECT_EQ(Image::named("button-missing", 3), nullptr);

@@ -147,5 +147,86 @@ TEST(StackView, GrowsWithItsLabelsAndTellsItsOwner) {
     EXPECT_EQ(label->frame().width(), stack->frame().width());
 }
 
+// A view of a given width that counts how often it is measured.
+class Measured : public View {
+public:
+    explicit Measured(double width) : width_(width) {}
+    Size intrinsicContentSize() const override {
+        ++measured;
+        return {width_, 10};
+    }
+    void setWidth(double width) {
+        width_ = width;
+        invalidateIntrinsicContentSize();
+    }
+    mutable int measured = 0;
+
+private:
+    double width_;
+};
+
+// A long line keeping its measurements: each view is asked once, and again only after it
+// reported a change; hiding, inserting and removing keep each view with its own size.
+TEST(StackView, KeptMeasurementsFollowReportedChanges) {
+    auto stack = std::make_shared<StackView>();
+    stack->setKeepsMeasurements(true);
+    std::vector<std::shared_ptr<Measured>> views;
+    for (int i = 0; i < 100; ++i) {
+        views.push_back(std::make_shared<Measured>(10));
+        stack->addArrangedSubview(views.back());
+    }
+    auto layout = [&] {
+        Size s = stack->intrinsicContentSize();
+        stack->setFrame(Rect(0, 0, s.width, 10));
+        stack->layoutIfNeeded();
+    };
+    layout();
+    layout();
+    EXPECT_EQ(stack->frame().width(), 1000);
+    for (const auto& v : views)
+        ASSERT_EQ(v->measured, 1);
+
+    // The newest view grows: only it is asked again.
+    views.back()->setWidth(30);
+    layout();
+    EXPECT_EQ(views.back()->frame(), Rect(990, 0, 30, 10));
+    EXPECT_EQ(views.back()->measured, 2);
+    EXPECT_EQ(views.front()->measured, 1);
+
+    // One far back reports: the line is measured again, and right.
+    views[3]->setWidth(20);
+    layout();
+    EXPECT_EQ(views[3]->frame(), Rect(30, 0, 20, 10));
+    EXPECT_EQ(views[4]->frame().minX(), 50);
+    EXPECT_EQ(stack->frame().width(), 1030);
+
+    views[5]->setHidden(true);
+    layout();
+    EXPECT_EQ(views[6]->frame().minX(), 60);
+    EXPECT_EQ(stack->frame().width(), 1020);
+    views[5]->setHidden(false);
+    layout();
+    EXPECT_EQ(views[6]->frame().minX(), 70);
+
+    auto wide = std::make_shared<Measured>(40);
+    stack->insertArrangedSubview(wide, 2);
+    views[1]->removeFromSuperview();
+    stack->insertArrangedSubview(views[0], 3);  // wide, 2, 3, then 0
+    layout();
+    EXPECT_EQ(wide->frame(), Rect(0, 0, 40, 10));
+    EXPECT_EQ(views[2]->frame(), Rect(40, 0, 10, 10));
+    EXPECT_EQ(views[3]->frame(), Rect(50, 0, 20, 10));
+    EXPECT_EQ(views[0]->frame(), Rect(70, 0, 10, 10));
+    EXPECT_EQ(views.back()->frame().maxX(), stack->frame().width());
+    EXPECT_EQ(stack->frame().width(), 1060);
+
+    // Without keeping (the default), a stack asks every view on every pass.
+    stack->setKeepsMeasurements(false);
+    int before = views[50]->measured;
+    layout();
+    layout();
+    EXPECT_GE(views[50]->measured, before + 2);
+}
+
 }  // namespace
 }  // namespace ui
