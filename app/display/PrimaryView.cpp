@@ -276,18 +276,23 @@ void PrimaryView::modelsReady(const std::function<void(std::optional<Errors>)>& 
 }
 
 void PrimaryView::applyGraphiteNoise(const scene::NodePtr& plane) const {
-    // The app's pictures live in the bundle's "pictures" folder.
-    auto picture = ui::Image::named(std::string("pictures/") + kNoiseImageName, 1);
-    if (!picture) core::fatal("Missing image noise-perlin-1024");
+    // The app's pictures live in the bundle's "pictures" folder. The picture stays encoded: it
+    // is decoded when the floor is first drawn, for the upload alone.
+    auto file = ui::Image::namedFile(std::string("pictures/") + kNoiseImageName, 1);
+    if (!file) core::fatal("Missing image noise-perlin-1024");
     if (!plane->geometry) return;
     scene::MaterialPtr material = plane->geometry->firstMaterial();
     if (!material) return;
 
     auto image = std::make_shared<scene::Image>();
     image->name = kNoiseImageName;
-    image->width = picture->pixelWidth();
-    image->height = picture->pixelHeight();
-    image->pixels = picture->rgba();
+    image->width = file->size.width;
+    image->height = file->size.height;
+    image->decode = [bytes = std::make_shared<const std::vector<std::uint8_t>>(
+                         std::move(file->bytes))]() -> std::vector<std::uint8_t> {
+        auto pixels = ui::Image::decodePixels(*bytes);
+        return pixels ? std::move(pixels->rgba) : std::vector<std::uint8_t>{};
+    };
     scene::MultiplyProperty multiply = material->multiply();
     multiply.texture = scene::Texture::make(std::move(image));
     multiply.contentsTransform = glm::mat3(5.0f, 0.0f, 0.0f, 0.0f, 5.0f, 0.0f, 0.0f, 0.0f, 1.0f);

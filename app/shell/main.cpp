@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/CalcApplication.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     if (options.title.empty()) options.title = "Calculator";
     // The desktop entry is named after the bundle's identifier and matches windows by it.
     if (auto id = core::Bundle::main()->identifier()) options.appId = *id;
+
+    // A window's sound output is opened while the window and the theme are made; headless runs
+    // open it in order, the same way every time.
+    if (!options.headless) audio::AudioDevice::openSharedInBackground();
 
     calc::CalcApplication::Options appOptions;
     const char* report = std::getenv("CALC_STARTUP_REPORT");

@@ -111,6 +111,10 @@ private:
     ALuint source_;
 };
 
+void OpenAlDevice::prepareLibrary() {
+    quietLibraryChatter();
+}
+
 std::shared_ptr<OpenAlDevice> OpenAlDevice::openDefault(std::string* error) {
     quietLibraryChatter();
     auto handles = std::make_unique<Handles>();

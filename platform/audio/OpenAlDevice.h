@@ -19,6 +19,9 @@ public:
     // The library's own messages on stderr are turned off first (an ALSOFT_LOGLEVEL already set
     // by the user is kept), so a machine without sound logs only what the caller logs.
     static std::shared_ptr<OpenAlDevice> openDefault(std::string* error = nullptr);
+    // Sets what the library reads from the environment when it starts; done by openDefault(),
+    // and to be done on the main thread before another thread calls openDefault().
+    static void prepareLibrary();
 
     ~OpenAlDevice() override;
     OpenAlDevice(const OpenAlDevice&) = delete;

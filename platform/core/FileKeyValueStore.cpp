@@ -272,6 +272,8 @@ bool FileKeyValueStore::modify(Change change) {
 
 bool FileKeyValueStore::setValue(std::string_view key, StoreValue value) {
     return modify([&](StoreValues& values) {
+        // The value it already holds changes nothing: no write, no wait for the disk.
+        if (auto it = values.find(key); it != values.end() && it->second == value) return false;
         values.insert_or_assign(std::string(key), std::move(value));
         return true;
     });

@@ -222,6 +222,9 @@ private:
     // Frames come at most at 60 Hz. While something animates on its own (a FrameDemand is held)
     // every frame is drawn; otherwise the host sleeps until an event or the run loop's next due
     // item, and a frame is drawn only when input, run-loop work or a change of the window came.
+    // Work that falls due between two frames runs at its time rather than at the next frame, so
+    // a delay or an animation's completion is not up to a frame late; what it changes is drawn
+    // with the next frame.
     void loopUntilClosed(core::RunLoop& loop) {
         double start = core::monotonicNow();
         double quitTime = options_.quitAfter ? start + *options_.quitAfter
@@ -231,8 +234,13 @@ private:
             double now = core::monotonicNow();
             if (now >= quitTime) break;
             if (now < nextFrame) {
+                if (loop.nextDueTime() <= now) {
+                    loop.tick(now);
+                    needsDraw_ = true;
+                    continue;
+                }
                 // Sleeps in the host only, handling events as they come.
-                glfwWaitEventsTimeout(nextFrame - now);
+                glfwWaitEventsTimeout(std::min(nextFrame, loop.nextDueTime()) - now);
                 continue;
             }
             glfwPollEvents();
@@ -326,12 +334,15 @@ int runWindowed(Application& app, const HostOptions& options) {
     int height = std::max(1, static_cast<int>(std::lround(options.size.height * scale)));
     std::string title = options.title.empty() ? kDefaultTitle : options.title;
 
-    const char* api = "native";
-    GLFWwindow* window = createWindow(width, height, title, options.appId, GLFW_NATIVE_CONTEXT_API);
+    // EGL first: on X11 with Mesa it makes the window in about half the time GLX takes (GLX
+    // has every framebuffer configuration's attributes queried one by one).
+    const char* api = "EGL";
+    GLFWwindow* window = createWindow(width, height, title, options.appId, GLFW_EGL_CONTEXT_API);
     if (!window) {
-        hostLog().info("no native OpenGL ES context (%{public}s); trying EGL", lastGlfwError);
-        api = "EGL";
-        window = createWindow(width, height, title, options.appId, GLFW_EGL_CONTEXT_API);
+        hostLog().info("no EGL OpenGL ES context (%{public}s); trying the native one",
+                       lastGlfwError);
+        api = "native";
+        window = createWindow(width, height, title, options.appId, GLFW_NATIVE_CONTEXT_API);
     }
     if (!window) {
         std::cerr << "host: cannot make an OpenGL ES 3.0 window: " << lastGlfwError << "\n";

@@ -50,7 +50,12 @@ bool WindowPresenter::present(ui::Window& window, int widthPx, int heightPx, dou
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
     const GLuint before = kept_.framebuffer();
-    if (!kept_.ensure(widthPx, heightPx, 1)) {
+    // The first frame is drawn whole whatever is kept, so it goes straight into the window: it
+    // need not wait for the copy, whose first use on a software rasteriser costs as much as the
+    // frame itself. Keeping starts with the second.
+    const bool isFirstFrame = !hasPresented_;
+    hasPresented_ = true;
+    if (isFirstFrame || !kept_.ensure(widthPx, heightPx, 1)) {
         // Drawn whole, straight into the window.
         views_->forgetFrame();
         bool ok = views_->draw(list, widthPx, heightPx, time);

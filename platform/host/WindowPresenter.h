@@ -46,6 +46,7 @@ public:
 private:
     FrameKeeping keeping_;
     render::RenderTarget kept_;
+    bool hasPresented_ = false;
     // Declared in the order they must be made; they go in reverse.
     std::unique_ptr<render::Renderer> scenes_;
     std::unique_ptr<render::ViewTreeRenderer> views_;

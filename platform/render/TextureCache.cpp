@@ -1,6 +1,7 @@
 #include "platform/render/TextureCache.h"
 
 #include "platform/render/MipChain.h"
+#include "platform/render/RenderLog.h"
 
 namespace render {
 
@@ -13,8 +14,7 @@ bool sameObject(const std::weak_ptr<T>& a, const std::shared_ptr<U>& b) {
 
 bool isUsable(const scene::Image* image) {
     return image && image->width > 0 && image->height > 0 &&
-           image->pixels.size() ==
-               static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4;
+           (image->hasPixels() || (image->pixels.empty() && image->decode));
 }
 
 GLint glWrap(scene::WrapMode mode) {
@@ -36,8 +36,11 @@ GLuint TextureCache::get(const scene::TexturePtr& texture, bool isSrgb) {
         entry = Entry();
         entry.source = texture;
     }
-    if (!entry.texture || !sameObject(entry.image, texture->image)) {
+    if (!sameObject(entry.image, texture->image)) {
         upload(entry, *texture, isSrgb);
+    } else if (!entry.texture) {
+        // Its pixels could not be made; tried once per image.
+        return 0;
     } else if (entry.wrapS != texture->wrapS || entry.wrapT != texture->wrapT ||
                entry.magnification != texture->magnification ||
                entry.minification != texture->minification ||
@@ -51,10 +54,22 @@ GLuint TextureCache::get(const scene::TexturePtr& texture, bool isSrgb) {
 void TextureCache::upload(Entry& entry, const scene::Texture& texture, bool isSrgb) {
     const scene::Image& image = *texture.image;
     entry.image = texture.image;
+    entry.texture = {};
+    std::vector<std::uint8_t> decoded;
+    std::span<const std::uint8_t> pixels = image.pixels;
+    if (!image.hasPixels()) {
+        decoded = image.decode();
+        pixels = decoded;
+        if (decoded.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+            renderLog().error("Texture picture %{public}@ cannot be decoded", image.name);
+            return;
+        }
+    }
     entry.texture = GlTexture::create();
     glBindTexture(GL_TEXTURE_2D, entry.texture.get());
     // Mipmaps are made whatever the sampling, so a later switch to mipmapping finds them.
-    uploadWithMipmaps(image.width, image.height, image.pixels, isSrgb);
+    uploadWithMipmaps(image.width, image.height, pixels, isSrgb);
     applySampling(entry, texture);
 }
 

@@ -4,7 +4,8 @@
 // (base colour, multiply layer) is stored as sRGB and read as linear values; the background is
 // stored as it is and shown unchanged. An entry is re-uploaded when the texture gets another
 // image, its sampling is refreshed when that changes, and sweep() drops entries whose texture
-// is gone.
+// is gone. A picture kept encoded is decoded for its upload only; one that cannot be decoded
+// is logged once and drawn without.
 
 #include <cstddef>
 #include <map>

@@ -43,6 +43,17 @@ std::vector<std::string> Image::candidateFiles(std::string_view name, double sca
     return files;
 }
 
+namespace {
+
+// The scale a candidate file is made for, from its "@2x" suffix.
+double scaleOfFile(const std::string& file) {
+    if (auto at = file.rfind('@'); at != std::string::npos && at + 1 < file.size())
+        return file[at + 1] - '0';
+    return 1;
+}
+
+}  // namespace
+
 std::shared_ptr<const Image> Image::named(std::string_view name, double scale) {
     return load("", name, scale, [](const std::string& file) { return readResource(file); });
 }
@@ -73,10 +84,7 @@ std::shared_ptr<const Image> Image::load(std::string_view folder, std::string_vi
     for (const std::string& file : candidateFiles(name, scale)) {
         auto bytes = read(file);
         if (!bytes) continue;
-        double fileScale = 1;
-        if (auto at = file.rfind('@'); at != std::string::npos && at + 1 < file.size())
-            fileScale = file[at + 1] - '0';
-        auto image = decode(*bytes, fileScale, std::string(name));
+        auto image = decode(*bytes, scaleOfFile(file), std::string(name));
         if (!image) {
             core::defaultLog().error("Picture %{public}@ cannot be decoded", file);
             continue;
@@ -88,16 +96,51 @@ std::shared_ptr<const Image> Image::load(std::string_view folder, std::string_vi
     return nullptr;
 }
 
-std::shared_ptr<const Image> Image::decode(std::span<const std::uint8_t> bytes, double scale,
-                                           std::string name) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+std::optional<Image::EncodedFile> Image::namedFile(std::string_view name, double scale) {
+    for (const std::string& file : candidateFiles(name, scale)) {
+        auto bytes = readResource(file);
+        if (!bytes) continue;
+        auto size = pixelSizeOf(*bytes);
+        if (!size) {
+            core::defaultLog().error("Picture %{public}@ cannot be decoded", file);
+            continue;
+        }
+        return EncodedFile{std::move(*bytes), *size, scaleOfFile(file)};
+    }
+    core::defaultLog().error("Picture %{public}@ is missing", name);
+    return std::nullopt;
+}
+
+std::optional<Image::PixelSize> Image::pixelSizeOf(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) ||
+        w <= 0 || h <= 0) {
+        return std::nullopt;
+    }
+    return PixelSize{w, h};
+}
+
+std::optional<Image::Pixels> Image::decodePixels(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
     int w = 0, h = 0, channels = 0;
     stbi_uc* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) return nullptr;
-    std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(w) * h * 4);
+    if (!data) return std::nullopt;
+    Pixels pixels;
+    pixels.width = w;
+    pixels.height = h;
+    pixels.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
-    return fromPixels(w, h, std::move(rgba), scale, std::move(name));
+    return pixels;
+}
+
+std::shared_ptr<const Image> Image::decode(std::span<const std::uint8_t> bytes, double scale,
+                                           std::string name) {
+    auto pixels = decodePixels(bytes);
+    if (!pixels) return nullptr;
+    return fromPixels(pixels->width, pixels->height, std::move(pixels->rgba), scale,
+                      std::move(name));
 }
 
 std::shared_ptr<const Image> Image::fromPixels(int width, int height,

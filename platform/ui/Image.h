@@ -36,6 +36,33 @@ public:
     // PNG or JPEG bytes; null when they cannot be decoded.
     static std::shared_ptr<const Image> decode(std::span<const std::uint8_t> bytes, double scale,
                                                std::string name = {});
+
+    struct PixelSize {
+        int width = 0;
+        int height = 0;
+    };
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+        std::uint64_t id = 0;
+    };
+    // PNG or JPEG bytes as RGBA8 pixels alone (no id); none when they cannot be decoded.
+    static std::optional<Pixels> decodePixels(std::span<const std::uint8_t> bytes);
+    // The size PNG or JPEG bytes declare in their header, read without decoding them; none when
+    // they are not a picture decode() takes.
+    static std::optional<PixelSize> pixelSizeOf(std::span<const std::uint8_t> bytes);
+
+    // A picture's file kept encoded, for pixels wanted only once in a while (a texture uploaded
+    // once): the bytes named() would decode for the same name and scale, with their size and the
+    // scale of the file.
+    struct EncodedFile {
+        std::vector<std::uint8_t> bytes;
+        PixelSize size;
+        double scale = 1;
+    };
+    // Null (logged) when there is no such picture.
+    static std::optional<EncodedFile> namedFile(std::string_view name, double scale);
     static std::shared_ptr<const Image> fromPixels(int width, int height,
                                                    std::vector<std::uint8_t> rgba, double scale,
                                                    std::string name = {});
@@ -62,13 +89,6 @@ public:
     std::shared_ptr<const Image> resizable(const EdgeInsets& capInsets) const;
 
 private:
-    struct Pixels {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> rgba;
-        std::uint64_t id = 0;
-    };
-
     std::shared_ptr<const Pixels> pixels_;
     double scale_ = 1;
     std::string name_;

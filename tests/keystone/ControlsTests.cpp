@@ -400,6 +400,8 @@ TEST_F(ControlsTest, LaunchViewShowsTheSplashAtItsWindowsScale) {
     auto launch = std::make_shared<LaunchView>();
     EXPECT_EQ(launch->splashImage()->image(), nullptr) << "nothing decoded before a window";
     window->addSubview(launch);
+    EXPECT_EQ(launch->splashImage()->image(), nullptr) << "decoded in the next turn";
+    loop().runDue();
     ASSERT_NE(launch->splashImage()->image(), nullptr);
     EXPECT_EQ(launch->splashImage()->image()->name(), "Tuffet-Launch");
     EXPECT_EQ(launch->splashImage()->image()->scale(), 3);
@@ -410,8 +412,22 @@ TEST_F(ControlsTest, LaunchViewShowsTheSplashAtItsWindowsScale) {
 
     auto sharpness2 = std::make_shared<ui::Window>(ui::Size{390, 844}, 2);
     sharpness2->addSubview(launch);
+    loop().runDue();
     ASSERT_NE(launch->splashImage()->image(), nullptr);
     EXPECT_EQ(launch->splashImage()->image()->scale(), 2);
+}
+
+TEST_F(ControlsTest, LaunchViewTakenAwayInItsFirstTurnDecodesNothing) {
+    auto launch = std::make_shared<LaunchView>();
+    window->addSubview(launch);
+    launch->removeFromSuperview();
+    loop().runDue();
+    EXPECT_EQ(launch->splashImage()->image(), nullptr);
+
+    // Back in a window, the picture comes with the next turn.
+    window->addSubview(launch);
+    loop().runDue();
+    EXPECT_NE(launch->splashImage()->image(), nullptr);
 }
 
 TEST_F(ControlsTest, LaunchViewPutsOnASplashThatComesLater) {
@@ -420,6 +436,7 @@ TEST_F(ControlsTest, LaunchViewPutsOnASplashThatComesLater) {
             "pictures/Tuffet-Launch@3x.png", "pictures/Tuffet-Launch@2x.png"}));
     auto launch = std::make_shared<LaunchView>();
     window->addSubview(launch);
+    loop().runDue();
     EXPECT_EQ(launch->splashImage()->image(), nullptr);
     core::BundleAvailability::shared()->laterPackageArrived();
     loop().runDue();

@@ -91,6 +91,34 @@ TEST_F(FileKeyValueStoreTest, ReplacesTheFileInsteadOfRewritingItInPlace) {
     EXPECT_EQ(now->at("k"), StoreValue(std::string("new")));
 }
 
+TEST_F(FileKeyValueStoreTest, SettingTheValueAlreadyStoredWritesNothing) {
+    auto store = FileKeyValueStore::open(folder());
+    ASSERT_TRUE(store);
+    auto inode = [this] {
+        struct stat info {};
+        EXPECT_EQ(::stat(file().c_str(), &info), 0);
+        return info.st_ino;
+    };
+    ASSERT_TRUE(store->setString("k", "same"));
+    ASSERT_TRUE(store->setData("d", Data{1, 2, 3}));
+    const auto written = inode();
+    // Every write replaces the file, so the same inode means no write.
+    EXPECT_TRUE(store->setString("k", "same"));
+    EXPECT_TRUE(store->setData("d", Data{1, 2, 3}));
+    EXPECT_EQ(inode(), written);
+    // Another value, or the same number of another type, is written.
+    EXPECT_TRUE(store->setData("d", Data{1, 2, 4}));
+    EXPECT_NE(inode(), written);
+    EXPECT_TRUE(store->setInteger("n", 1));
+    const auto withInteger = inode();
+    EXPECT_TRUE(store->setDouble("n", 1.0));
+    EXPECT_NE(inode(), withInteger);
+    auto reopened = FileKeyValueStore::open(folder());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->value("d"), StoreValue(Data{1, 2, 4}));
+    EXPECT_EQ(reopened->value("n"), StoreValue(1.0));
+}
+
 TEST_F(FileKeyValueStoreTest, LeftoverTemporaryFilesAreRemovedOnOpening) {
     // Saves killed before their rename leave temporary files and the old content.
     writeText(file(), serializeStoreDocument({{"k", std::string("kept")}}));

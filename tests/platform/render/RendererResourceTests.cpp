@@ -81,6 +81,50 @@ TEST_F(RendererResourceTest, ChangedGeometryAndMaterialsAreUploadedAgain) {
     EXPECT_LT(c.r, 40) << c;
 }
 
+TEST_F(RendererResourceTest, PictureKeptEncodedIsDecodedOnceForItsUpload) {
+    core::LogCapture log;
+    auto decoded = checkerImage();
+    auto drawWith = [&](const std::shared_ptr<scene::Image>& picture) {
+        auto scene = scene::Scene::make();
+        auto material = emissiveMaterial({0, 0, 0});
+        material->setBaseColor({1, 1, 1, 1});
+        if (picture) material->setBaseColorTexture(scene::Texture::make(picture));
+        scene->rootNode()->addChildNode(geometryNode(makeQuad(1, 1, material)));
+        scene->rootNode()->addChildNode(lightNode(scene::LightType::ambient, 1000));
+        auto camera = orthographicCamera();
+        render(*scene, *camera);
+        return render(*scene, *camera);
+    };
+    const scene::Image expected = drawWith(decoded);
+    ASSERT_NE(drawWith(nullptr).pixels, expected.pixels) << "the picture shows";
+
+    int decodes = 0;
+    auto encoded = std::make_shared<scene::Image>();
+    encoded->width = decoded->width;
+    encoded->height = decoded->height;
+    encoded->decode = [&] {
+        ++decodes;
+        return decoded->pixels;
+    };
+    EXPECT_EQ(drawWith(encoded).pixels, expected.pixels);
+    EXPECT_EQ(decodes, 1) << "decoded for the upload, not for every frame";
+    EXPECT_TRUE(encoded->pixels.empty()) << "the decoded copy is not kept";
+
+    // Pixels that do not come out at the declared size: logged once, drawn without the picture.
+    auto broken = std::make_shared<scene::Image>(*encoded);
+    broken->name = "broken";
+    broken->decode = [&] {
+        ++decodes;
+        return std::vector<std::uint8_t>(3, 0);
+    };
+    decodes = 0;
+    drawWith(broken);
+    EXPECT_EQ(decodes, 1);
+    auto errors = log.messages("render", core::LogLevel::error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken"), std::string::npos) << errors[0];
+}
+
 TEST_F(RendererResourceTest, ModifierCompileFailureFallsBackAndLogs) {
     core::LogCapture log;
     auto scene = scene::Scene::make();
