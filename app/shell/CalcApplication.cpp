@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/shell/DefaultState.h"
 #include "app/shell/FirstRunState.h"
 #include "app/shell/LaunchState.h"

@@ -4,6 +4,8 @@
 #include <limits>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "app/display/PrimaryView.h"
 #include "app/engine/Node.h"
 #include "app/keypad/KeypadView.h"

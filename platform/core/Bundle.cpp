@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/FileRead.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
@@ -57,11 +59,17 @@ void logRefusedFile(FileReadError error, const std::string& message) {
 
 }  // namespace
 
-Bundle::Bundle(std::filesystem::path root) : root_(std::move(root)), info_(loadInfo(root_)) {}
+Bundle::Bundle(std::filesystem::path root)
+    : root_(std::move(root)), info_(std::make_shared<const nlohmann::json>(loadInfo(root_))) {}
 
 Bundle::Bundle(std::filesystem::path root, nlohmann::json info)
     : root_(std::move(root)),
-      info_(info.is_object() ? std::move(info) : nlohmann::json::object()) {}
+      info_(std::make_shared<const nlohmann::json>(info.is_object() ? std::move(info)
+                                                                    : nlohmann::json::object())) {}
+
+const nlohmann::json& Bundle::infoDictionary() const {
+    return *info_;
+}
 
 std::shared_ptr<const Bundle> Bundle::main() {
     MainBundle& bundle = mainBundle();
@@ -146,8 +154,8 @@ std::optional<std::string> Bundle::text(std::string_view name, std::string_view 
 }
 
 const nlohmann::json* Bundle::infoValue(std::string_view key) const {
-    auto it = info_.find(key);
-    return it == info_.end() ? nullptr : &*it;
+    auto it = info_->find(key);
+    return it == info_->end() ? nullptr : &*it;
 }
 
 std::optional<std::string> Bundle::infoString(std::string_view key) const {

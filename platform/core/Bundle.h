@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Base64.h"
 #include "platform/core/ScopedService.h"
@@ -52,7 +52,7 @@ public:
                                     std::string_view subdirectory = {}) const;
 
     // The information dictionary (an object, possibly empty).
-    const nlohmann::json& infoDictionary() const { return info_; }
+    const nlohmann::json& infoDictionary() const;
     // The value under key, of any JSON type, or null.
     const nlohmann::json* infoValue(std::string_view key) const;
     // The value under key when it is text.
@@ -66,7 +66,8 @@ private:
                                                  std::string_view file) const;
 
     std::filesystem::path root_;
-    nlohmann::json info_;
+    // Behind a pointer so that includers need not parse the JSON library.
+    std::shared_ptr<const nlohmann::json> info_;
 };
 
 using ScopedMainBundle = ScopedService<const Bundle, &Bundle::setMain>;

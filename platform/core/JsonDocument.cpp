@@ -1,5 +1,7 @@
 #include "platform/core/JsonDocument.h"
 
+#include <nlohmann/json.hpp>
+
 namespace core {
 
 Result<nlohmann::json> openJsonObject(std::string_view text, const JsonObjectWords& words) {

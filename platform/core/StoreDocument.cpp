@@ -1,5 +1,7 @@
 #include "platform/core/StoreDocument.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/JsonDocument.h"
 
 #include <cmath>

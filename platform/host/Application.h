@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace ui {
 class Window;
@@ -42,7 +42,7 @@ public:
     virtual std::string accessibilityAnnouncement() const { return {}; }
 
     // What the headless host's `state PATH` command writes.
-    virtual nlohmann::json stateDump() const { return nlohmann::json::object(); }
+    virtual nlohmann::json stateDump() const;
 };
 
 }  // namespace host

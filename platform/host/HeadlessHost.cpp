@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/FileRead.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/core/RecordingAddressOpener.h"

@@ -11,6 +11,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleAvailability.h"

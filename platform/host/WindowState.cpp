@@ -1,5 +1,7 @@
 #include "platform/host/WindowState.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"

@@ -5,7 +5,7 @@
 // front to back, each as {"label", "frame": [x, y, w, h]} in window points and its "value" when
 // it shows one ("elements"), and the name of the window's icon picture ("icon", or null).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace ui {
 class Window;

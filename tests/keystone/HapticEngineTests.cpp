@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "keystone/HapticEngine.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Log.h"

@@ -1,5 +1,7 @@
 #include "tools/calc-demo/DemoApplication.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/ui/Window.h"

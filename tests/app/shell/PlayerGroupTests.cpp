@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/shell/PlayerGroup.h"
 #include "platform/audio/CafEncoder.h"
 #include "tests/app/shell/SoundsTestSupport.h"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/shell/Sounds.h"
 #include "platform/audio/CafDecoder.h"
 #include "platform/core/Bundle.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/keypad/ReadoutView.h"
 #include "app/shell/DefaultState.h"
 #include "app/shell/FirstRunState.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Bundle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"

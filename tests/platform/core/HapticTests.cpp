@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/HapticDevice.h"
 #include "platform/core/SimulatedHaptics.h"
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/MemoryKeyValueStore.h"
 #include "platform/core/StoreDocument.h"
 
