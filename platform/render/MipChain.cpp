@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "platform/render/GlHeaders.h"
 
@@ -111,12 +113,69 @@ std::vector<MipLevel> makeMipChain(int width, int height, std::span<const std::u
     return levels;
 }
 
+bool isOpaqueGrey(std::span<const std::uint8_t> rgba) {
+    if (rgba.empty() || rgba.size() % 4 != 0) return false;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        if (rgba[i] != rgba[i + 1] || rgba[i] != rgba[i + 2] || rgba[i + 3] != 255) return false;
+    }
+    return true;
+}
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// GL_SR8_EXT of GL_EXT_texture_sRGB_R8.
+constexpr GLint kSr8 = 0x8FBD;
+
+// The one-channel format a grey picture is kept in: sRGB ones need an extension.
+std::optional<GLint> greyFormat(bool isSrgb) {
+    if (!isSrgb) return GL_R8;
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions) return std::nullopt;
+    for (std::string_view rest = extensions; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (rest.substr(0, end) == "GL_EXT_texture_sRGB_R8") return kSr8;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return std::nullopt;
+}
+
+// The red channel of tightly packed RGBA8 pixels.
+std::vector<std::uint8_t> redChannel(std::span<const std::uint8_t> rgba) {
+    std::vector<std::uint8_t> red(rgba.size() / 4);
+    for (std::size_t i = 0; i < red.size(); ++i)
+        red[i] = rgba[i * 4];
+    return red;
+}
+
+}  // namespace
+#endif
+
 void uploadWithMipmaps(int width, int height, std::span<const std::uint8_t> rgba, bool isSrgb) {
+    std::vector<MipLevel> levels = makeMipChain(width, height, rgba, isSrgb);
+#ifndef __EMSCRIPTEN__
+    // WebGL has no swizzles; elsewhere a grey picture (a noise layer) takes one byte a texel.
+    const std::optional<GLint> grey = isOpaqueGrey(rgba) ? greyFormat(isSrgb) : std::nullopt;
+    if (grey) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, *grey, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     redChannel(rgba).data());
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), *grey, levels[i].width,
+                         levels[i].height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         redChannel(levels[i].rgba).data());
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+        return;
+    }
+#endif
     const GLint format = isSrgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data());
-    std::vector<MipLevel> levels = makeMipChain(width, height, rgba, isSrgb);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), format, levels[i].width,
                      levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba.data());

@@ -20,9 +20,14 @@ struct MipLevel {
 std::vector<MipLevel> makeMipChain(int width, int height, std::span<const std::uint8_t> rgba,
                                    bool isSrgb);
 
+// Whether every pixel of tightly packed RGBA8 pixels is grey (red = green = blue) and opaque.
+bool isOpaqueGrey(std::span<const std::uint8_t> rgba);
+
 // Uploads `rgba` as level 0 of the bound GL_TEXTURE_2D and its mip chain as the other levels.
 // Made on the processor: a driver's own mipmap generation compiles shaders first, which on a
-// software rasteriser costs more than the averaging.
+// software rasteriser costs more than the averaging. An opaque grey picture is kept in one
+// channel, read as (v, v, v, 1), except in WebGL (no swizzles) and for sRGB pictures where the GL
+// has no one-channel sRGB format.
 void uploadWithMipmaps(int width, int height, std::span<const std::uint8_t> rgba, bool isSrgb);
 
 }  // namespace render

@@ -228,12 +228,14 @@ bool OffscreenContext::allocate(int width, int height) {
     GlRenderbuffer depthStencil = GlRenderbuffer::create();
     glBindRenderbuffer(GL_RENDERBUFFER, color.get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // Stencil only: the view tree clips with it, and scenes draw into targets of their own with
+    // the depths they need. A quarter of a packed depth and stencil buffer.
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencil.get());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               depthStencil.get());
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         renderLog().error("Offscreen framebuffer of %dx%d is incomplete", width, height);

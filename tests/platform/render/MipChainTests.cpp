@@ -82,6 +82,22 @@ TEST(MipChain, SrgbPicturesAverageLightNotNumbers) {
     EXPECT_EQ(srgb[0].rgba, (Pixels{188, 188, 188, 128}));
 }
 
+TEST(MipChain, OpaqueGreyPicturesAreToldApart) {
+    struct Case {
+        Pixels rgba;
+        bool isGrey;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{0, 0, 0, 255, 200, 200, 200, 255}, true},
+             {{0, 0, 0, 255, 200, 200, 201, 255}, false},  // a tint in one pixel
+             {{90, 90, 90, 254}, false},                   // not opaque
+             {{}, false},
+             {{1, 1, 1}, false},  // not whole pixels
+         }) {
+        EXPECT_EQ(isOpaqueGrey(c.rgba), c.isGrey) << ::testing::PrintToString(c.rgba);
+    }
+}
+
 class MipUploadTest : public RenderTest {};
 
 // One level of an uploaded texture, read back through a framebuffer.
@@ -117,6 +133,24 @@ TEST_F(MipUploadTest, UploadGivesTheTextureEveryLevel) {
     EXPECT_EQ(readLevel(texture.get(), 1, 2, 2),
               (Pixels{255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255}));
     EXPECT_EQ(readLevel(texture.get(), 2, 1, 1), (Pixels{128, 0, 128, 255}));
+    context()->bindFramebuffer();
+}
+
+TEST_F(MipUploadTest, GreyPicturesAreKeptInOneChannel) {
+    // Black and white columns; level 1 is their mean. Read through a framebuffer, a one-channel
+    // texture shows its value in red alone (sampling reads it as grey, which the renderer's
+    // look tests see).
+    Pixels pixels;
+    for (int i = 0; i < 8; ++i)
+        pixels.insert(pixels.end(), {std::uint8_t(i % 2 ? 255 : 0), std::uint8_t(i % 2 ? 255 : 0),
+                                     std::uint8_t(i % 2 ? 255 : 0), 255});
+    GlTexture texture = GlTexture::create();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
+    uploadWithMipmaps(4, 2, pixels, false);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(readLevel(texture.get(), 0, 2, 1), (Pixels{0, 0, 0, 255, 255, 0, 0, 255}));
+    EXPECT_EQ(readLevel(texture.get(), 1, 2, 1), (Pixels{128, 0, 0, 255, 128, 0, 0, 255}));
     context()->bindFramebuffer();
 }
 

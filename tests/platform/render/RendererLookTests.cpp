@@ -541,6 +541,33 @@ TEST_F(RendererLookTest, BaseColorTextureIsSampledUpright) {
     EXPECT_GT(bottom.b, bottom.r + 100) << bottom;
 }
 
+TEST_F(RendererLookTest, GreyTexturesAreSampledAsGrey) {
+    // Grey pictures are kept in one channel; sampled, all three colours and alpha come back.
+    auto image = std::make_shared<scene::Image>();
+    image->width = 1;
+    image->height = 2;
+    image->pixels = {255, 255, 255, 255, 60, 60, 60, 255};  // white above dark grey
+    auto texture = scene::Texture::make(image);
+    texture->magnification = scene::FilterMode::nearest;
+    texture->minification = scene::FilterMode::nearest;
+    texture->usesMipmaps = false;
+    auto material = emissiveMaterial({0, 0, 0});
+    material->setBaseColorTexture(texture);
+    material->setBaseColor({1, 1, 1, 1});
+    auto scene = scene::Scene::make();
+    scene->rootNode()->addChildNode(geometryNode(makeQuad(2, 2, material)));
+    scene->rootNode()->addChildNode(lightNode(scene::LightType::ambient, 1000));
+    auto frame = render(*scene, *orthographicCamera());
+    Rgba top = pixel(frame, 32, 10), bottom = pixel(frame, 32, 54);
+    EXPECT_GT(top.luminance(), 200) << top;
+    EXPECT_LT(bottom.luminance(), top.luminance() - 60) << bottom;
+    for (const Rgba& p : {top, bottom}) {
+        EXPECT_NEAR(p.r, p.g, 2) << p;
+        EXPECT_NEAR(p.r, p.b, 2) << p;
+        EXPECT_EQ(p.a, 255) << p;
+    }
+}
+
 TEST_F(RendererLookTest, AlphaMaskCutsOutBelowTheCutoff) {
     auto image = std::make_shared<scene::Image>();
     image->width = 2;
