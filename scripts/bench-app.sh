@@ -14,10 +14,12 @@
 #     the time from process start until its window is mapped, and its peak resident memory two
 #     seconds after that; the ratios calc / GNOME Calculator are printed (installs the peer and
 #     xdotool when run as root and they are missing);
-#   - what a key costs as the expression grows (typing_bench at 10, 500 and 2,500 terms).
+#   - what a key costs as the expression grows (typing_bench at 10, 500 and 2,500 terms);
+#   - with CLEAN_BUILD=1, the time of a clean build with every test (the README's test command).
 # Usage: scripts/bench-app.sh [RUNS] (default 5). BUILD=folder measures another build's programs
 # (default build); CORES=0,1 runs every program on those processors only, with as many
-# rasteriser threads (a machine of that size); THEMES="graphite opal" picks the themes.
+# rasteriser threads (a machine of that size); THEMES="graphite opal" picks the themes;
+# IDLE_SECONDS sets the idling time; CLEAN_BUILD=1 adds the clean build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -217,4 +219,19 @@ fi
 # What a key costs at 10, 500 and 2,500 terms.
 if [[ -x "$bin/typing_bench" ]]; then
     "${pin[@]}" "$bin"/typing_bench 2>/dev/null | grep '^typing_bench:' || true
+fi
+
+# A clean build of everything with every test, as the README's test command runs it, in a copy of
+# the committed tree with the compiler cache off (CLEAN_BUILD=1; a single run, as it takes
+# minutes); the test suite's own time is printed beside it.
+if [[ -n ${CLEAN_BUILD:-} ]]; then
+    git clone -q . "$work/clean"
+    start=$(date +%s)
+    if (cd "$work/clean" && CCACHE_DISABLE=1 "${pin[@]}" ./scripts/test.sh) > "$work/clean.log" 2>&1; then
+        printf 'clean build and all tests: seconds=%d suite_seconds=%s\n' "$(($(date +%s) - start))" \
+            "$(sed -n 's/^Total Test time (real) = *\([0-9.]*\) sec.*/\1/p' "$work/clean.log" | head -1)"
+    else
+        echo "clean build and all tests: failed"
+        tail -20 "$work/clean.log"
+    fi
 fi
