@@ -4,12 +4,17 @@
 
 namespace render {
 
-const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material, int lightCount,
+std::size_t MaterialCache::slotFor(LightSetup lights) {
+    return static_cast<std::size_t>(std::clamp(lights.count, 0, kMaxLights)) * 2 +
+           (lights.hasPositional ? 1 : 0);
+}
+
+const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material, LightSetup lights,
                                              ProgramCache& programs) {
-    auto slot = static_cast<std::size_t>(std::clamp(lightCount, 0, kMaxLights));
+    const std::size_t slot = slotFor(lights);
     if (!material || !*material) {
         const SurfaceProgram*& program = defaultPrograms_[slot];
-        if (!program) program = programs.surfaceProgram(programKeyFor(nullptr, lightCount));
+        if (!program) program = programs.surfaceProgram(programKeyFor(nullptr, lights));
         return program;
     }
     const scene::MaterialPtr& m = *material;
@@ -26,7 +31,7 @@ const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material,
         entry.programs.fill(nullptr);
     }
     const SurfaceProgram*& program = entry.programs[slot];
-    if (!program) program = programs.surfaceProgram(programKeyFor(m.get(), lightCount));
+    if (!program) program = programs.surfaceProgram(programKeyFor(m.get(), lights));
     return program;
 }
 

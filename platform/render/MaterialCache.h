@@ -1,6 +1,6 @@
 #pragma once
 
-// Which compiled program each material is drawn with under a number of lights, worked out
+// Which compiled program each material is drawn with under a setup of lights, worked out
 // again only when the material's version changes; a missing material gets the default one.
 // Entries are keyed by the material's identity and dropped by sweep() once the material is
 // gone.
@@ -19,22 +19,26 @@ namespace render {
 
 class MaterialCache {
 public:
-    // The program for `material` (null for none) under `lightCount` punctual lights; none when
-    // no program can be built.
-    const SurfaceProgram* program(const scene::MaterialPtr* material, int lightCount,
+    // The program for `material` (null for none) under `lights`; none when no program can be
+    // built.
+    const SurfaceProgram* program(const scene::MaterialPtr* material, LightSetup lights,
                                   ProgramCache& programs);
     void sweep();
     std::size_t size() const { return entries_.size(); }
 
 private:
+    // One slot for each light count, with and without lights that have a place.
+    static constexpr std::size_t kSetupSlots = 2 * (kMaxLights + 1);
+    static std::size_t slotFor(LightSetup lights);
+
     struct Entry {
         std::weak_ptr<scene::Material> source;
         std::uint64_t version = 0;
-        // By light count; null until first asked for.
-        std::array<const SurfaceProgram*, kMaxLights + 1> programs{};
+        // By light setup (slotFor); null until first asked for.
+        std::array<const SurfaceProgram*, kSetupSlots> programs{};
     };
     std::unordered_map<const scene::Material*, Entry> entries_;
-    std::array<const SurfaceProgram*, kMaxLights + 1> defaultPrograms_{};
+    std::array<const SurfaceProgram*, kSetupSlots> defaultPrograms_{};
 };
 
 }  // namespace render

@@ -75,6 +75,15 @@ float lightTypeCode(scene::LightType type) {
     return 0.0f;
 }
 
+// The setup of a frame's punctual lights.
+LightSetup setupOf(const std::vector<LightItem>& lights) {
+    LightSetup setup;
+    setup.count = static_cast<int>(lights.size());
+    for (const LightItem& light : lights)
+        if (light.type != scene::LightType::directional) setup.hasPositional = true;
+    return setup;
+}
+
 // Clip space -1...1 to texture space 0...1.
 const glm::mat4 kShadowBias =
     glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
@@ -188,7 +197,8 @@ struct Renderer::Impl {
     void uploadFrame(const FrameUniforms& uniforms);
     void shadeShadowedStage();
     bool prepareNode(const scene::Node& node);
-    static int countLights(const scene::Node& node);
+    // Adds the punctual lights at and below `node` to `lights`.
+    static void countLights(const scene::Node& node, LightSetup& lights);
     void restoreState();
     void sweep() {
         geometries.sweep();
@@ -212,7 +222,7 @@ struct Renderer::Impl {
     double frameTime = 0;
     // Punctual lights of the frame being drawn, or of the last scene drawn or prepared (what
     // prepared nodes will most likely be drawn under).
-    int lightCount = 0;
+    LightSetup lightSetup;
 
     GeometryCache geometries;
     TextureCache textures;
@@ -234,7 +244,7 @@ bool Renderer::Impl::resolve(const DrawItem& item, Resolved& out) {
     const GpuElement& element = gpu.elements[item.element];
     if (element.count == 0) return false;
     out.material = item.material ? item.material->get() : nullptr;
-    out.program = materials.program(item.material, lightCount, programs);
+    out.program = materials.program(item.material, lightSetup, programs);
     if (!out.program) return false;
     out.vertexArray = gpu.vertexArray.get();
     bool isWireframe = out.material && out.material->look() == scene::MaterialLook::wireframe;
@@ -443,7 +453,7 @@ void Renderer::Impl::collectFrame(const scene::Scene& scene, const scene::Node& 
     frameTime = time;
     list.build(*scene.rootNode(), time, view);
     if (settings.autoenablesDefaultLighting && !list.hasAnyLight) list.addHeadlight(cameraWorld);
-    lightCount = static_cast<int>(list.lights.size());
+    lightSetup = setupOf(list.lights);
     litCount = list.moveDarkLightsLast();
 
     resolved.resize(list.items.size());
@@ -942,7 +952,7 @@ bool Renderer::Impl::prepareNode(const scene::Node& node) {
             const scene::MaterialPtr* material =
                 materialList.empty() ? nullptr
                                      : &materialList[std::min(e, materialList.size() - 1)];
-            if (!materials.program(material, lightCount, programs)) ok = false;
+            if (!materials.program(material, lightSetup, programs)) ok = false;
             const scene::Material* m = material ? material->get() : nullptr;
             if (!m) continue;
             if (m->look() == scene::MaterialLook::wireframe) {
@@ -990,15 +1000,19 @@ SceneFrame Renderer::describeFrame(const scene::Scene& scene, const scene::Node&
     return impl_->describeFrame(scene, pointOfView, viewport, time);
 }
 
-int Renderer::Impl::countLights(const scene::Node& node) {
-    int count = node.light && node.light->type != scene::LightType::ambient ? 1 : 0;
+void Renderer::Impl::countLights(const scene::Node& node, LightSetup& lights) {
+    if (node.light && node.light->type != scene::LightType::ambient) {
+        ++lights.count;
+        if (node.light->type != scene::LightType::directional) lights.hasPositional = true;
+    }
     for (const auto& child : node.childNodes())
-        count += countLights(*child);
-    return count;
+        countLights(*child, lights);
 }
 
 void Renderer::prepare(const scene::Scene& scene, std::function<void(bool)> completion) {
-    impl_->lightCount = std::min(Impl::countLights(*scene.rootNode()), kMaxLights);
+    impl_->lightSetup = LightSetup{};
+    Impl::countLights(*scene.rootNode(), impl_->lightSetup);
+    impl_->lightSetup.count = std::min(impl_->lightSetup.count, kMaxLights);
     bool ok = impl_->prepareNode(*scene.rootNode());
     if (scene.background()->texture) impl_->textures.get(scene.background()->texture, false);
     ok = impl_->programs.shadowProgram() && ok;

@@ -220,6 +220,9 @@ void main() {
         vec4 light = u_lightColor[i];
         vec3 L;
         float strength = 1.0;
+#ifndef CALC_POSITIONAL_LIGHTS
+        L = -u_lightDirection[i].xyz;
+#else
         if (light.w < 1.5) {
             L = -u_lightDirection[i].xyz;
         } else {
@@ -237,6 +240,7 @@ void main() {
                                        dot(-L, u_lightDirection[i].xyz));
             }
         }
+#endif
         float NdotL = dot(N, L);
         if (NdotL <= 0.0 || strength <= 0.0) continue;
         if (i == shadowIndex) strength *= shadow;
@@ -279,15 +283,19 @@ std::string versionLine() {
 
 }  // namespace
 
-ProgramKey programKeyFor(const scene::Material* material, int lightCount) {
+ProgramKey programKeyFor(const scene::Material* material, LightSetup lights) {
     ProgramKey key;
-    key.lightCount = std::clamp(lightCount, 0, kMaxLights);
+    key.lightCount = std::clamp(lights.count, 0, kMaxLights);
+    key.hasPositionalLights = key.lightCount > 0 && lights.hasPositional;
     if (!material) return key;
     key.look = material->look();
     key.isAlphaMask = material->alphaMode() == scene::AlphaMode::mask;
     key.hasBaseColorTexture = material->baseColorTexture() != nullptr;
     if (key.look == scene::MaterialLook::wireframe) key.look = scene::MaterialLook::standard;
-    if (key.look != scene::MaterialLook::standard) key.lightCount = 0;
+    if (key.look != scene::MaterialLook::standard) {
+        key.lightCount = 0;
+        key.hasPositionalLights = false;
+    }
     if (key.look == scene::MaterialLook::standard) {
         key.hasMultiplyTexture = material->multiply().texture != nullptr;
         key.surfaceModifier = material->surfaceShaderModifier();
@@ -307,6 +315,7 @@ std::string surfaceFragmentShader(const ProgramKey& key) {
     if (key.hasBaseColorTexture) s += "#define CALC_BASE_COLOR_TEXTURE\n";
     if (key.isAlphaMask) s += "#define CALC_ALPHA_MASK\n";
     s += "#define CALC_LIGHT_COUNT " + std::to_string(key.lightCount) + "\n";
+    if (key.hasPositionalLights) s += "#define CALC_POSITIONAL_LIGHTS\n";
     switch (key.look) {
         case scene::MaterialLook::normalColor: s += "#define CALC_LOOK_NORMAL\n"; break;
         case scene::MaterialLook::depthColor: s += "#define CALC_LOOK_DEPTH\n"; break;

@@ -39,6 +39,15 @@
 namespace render {
 
 // What makes one surface program differ from another.
+// The punctual lights a program is made for: how many, and whether any has a place (a point or
+// spot light). Without those, the program leaves out their falloff, which software rasterisers
+// would otherwise work out for every light, whatever its kind.
+struct LightSetup {
+    int count = 0;
+    bool hasPositional = false;
+    bool operator==(const LightSetup&) const = default;
+};
+
 struct ProgramKey {
     scene::MaterialLook look = scene::MaterialLook::standard;
     bool hasBaseColorTexture = false;
@@ -47,23 +56,25 @@ struct ProgramKey {
     // Punctual lights of the scene: a constant in the program, so the light loop unrolls with
     // constant indices (several times cheaper on software rasterisers than a dynamic loop).
     int lightCount = 0;
+    bool hasPositionalLights = false;
     std::string surfaceModifier;
 
     // Ordered member by member, for the program cache's maps (spelled out: the browser build's
     // library has no three-way comparison of strings).
     bool operator<(const ProgramKey& other) const {
         return std::tie(look, hasBaseColorTexture, hasMultiplyTexture, isAlphaMask, lightCount,
-                        surfaceModifier) < std::tie(other.look, other.hasBaseColorTexture,
-                                                    other.hasMultiplyTexture, other.isAlphaMask,
-                                                    other.lightCount, other.surfaceModifier);
+                        hasPositionalLights, surfaceModifier) <
+               std::tie(other.look, other.hasBaseColorTexture, other.hasMultiplyTexture,
+                        other.isAlphaMask, other.lightCount, other.hasPositionalLights,
+                        other.surfaceModifier);
     }
     bool operator==(const ProgramKey&) const = default;
 };
 
-// The key of the program `material` is drawn with under `lightCount` punctual lights (none
+// The key of the program `material` is drawn with under `lights` (a null material
 // gives the default material's). Wireframe draws lines with the standard shading; the normal
 // and depth looks ignore lights, textures and modifiers.
-ProgramKey programKeyFor(const scene::Material* material, int lightCount);
+ProgramKey programKeyFor(const scene::Material* material, LightSetup lights);
 
 // Vertex attribute locations, shared by every program.
 constexpr unsigned kPositionAttribute = 0;

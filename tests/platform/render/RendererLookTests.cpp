@@ -450,6 +450,26 @@ TEST_F(RendererLookTest, SpotLightLightsOnlyInsideItsCone) {
     EXPECT_LT(pixel(image, 5, 5).luminance(), 30);
 }
 
+TEST_F(RendererLookTest, ALightTurnedIntoASpotGetsItsCone) {
+    // Drawn first under a directional light (a program without falloffs), then with the same
+    // material and light count under a spot: the program must be the one with cones.
+    auto material = diffuseMaterial({1, 1, 1});
+    auto scene = scene::Scene::make();
+    scene->rootNode()->addChildNode(geometryNode(makeQuad(4, 4, material)));
+    auto light = lightNode(scene::LightType::directional, 1000);
+    aim(*light, {0, 0, 3}, {0, 0, 0});
+    scene->rootNode()->addChildNode(light);
+    auto lit = render(*scene, *orthographicCamera(2.0f));
+    EXPECT_GT(pixel(lit, 5, 5).luminance(), 150);
+
+    light->light->type = scene::LightType::spot;
+    light->light->spotInnerAngle = 10;
+    light->light->spotOuterAngle = 20;
+    auto cone = render(*scene, *orthographicCamera(2.0f));
+    EXPECT_GT(pixel(cone, 32, 32).luminance(), 150);
+    EXPECT_LT(pixel(cone, 5, 5).luminance(), 30);
+}
+
 TEST_F(RendererLookTest, PointLightFadesOutAtItsRange) {
     auto scene = scene::Scene::make();
     scene->rootNode()->addChildNode(geometryNode(makeQuad(4, 4, diffuseMaterial({1, 1, 1}))));
