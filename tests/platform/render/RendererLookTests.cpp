@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/core/RunLoop.h"
 #include "platform/scene/BasicAnimation.h"
@@ -540,44 +543,39 @@ TEST_F(RendererLookTest, MultiplyLayerFollowsItsContentsTransform) {
     EXPECT_GT(pixel(faint, 16, 32).luminance(), 180);
 }
 
-TEST_F(RendererLookTest, BaseColorTextureIsSampledUpright) {
-    auto image = std::make_shared<scene::Image>();
-    image->width = 1;
-    image->height = 2;
-    image->pixels = {255, 0, 0, 255, 0, 0, 255, 255};  // red above blue
-    auto texture = scene::Texture::make(image);
-    texture->magnification = scene::FilterMode::nearest;
-    texture->minification = scene::FilterMode::nearest;
-    texture->usesMipmaps = false;
-    auto material = emissiveMaterial({0, 0, 0});
-    material->setBaseColorTexture(texture);
-    material->setBaseColor({1, 1, 1, 1});
-    auto scene = scene::Scene::make();
-    scene->rootNode()->addChildNode(geometryNode(makeQuad(2, 2, material)));
-    scene->rootNode()->addChildNode(lightNode(scene::LightType::ambient, 1000));
-    auto frame = render(*scene, *orthographicCamera());
+class BaseColorTextureTest : public RendererLookTest {
+protected:
+    // A square filling the view, lit by ambient light alone, its base colour a 1 x 2 picture
+    // (`pixels`: the top pixel's RGBA, then the bottom one's) sampled nearest.
+    scene::Image renderTexturedSquare(std::vector<std::uint8_t> pixels) {
+        auto image = std::make_shared<scene::Image>();
+        image->width = 1;
+        image->height = 2;
+        image->pixels = std::move(pixels);
+        auto texture = scene::Texture::make(image);
+        texture->magnification = scene::FilterMode::nearest;
+        texture->minification = scene::FilterMode::nearest;
+        texture->usesMipmaps = false;
+        auto material = emissiveMaterial({0, 0, 0});
+        material->setBaseColorTexture(texture);
+        material->setBaseColor({1, 1, 1, 1});
+        auto scene = scene::Scene::make();
+        scene->rootNode()->addChildNode(geometryNode(makeQuad(2, 2, material)));
+        scene->rootNode()->addChildNode(lightNode(scene::LightType::ambient, 1000));
+        return render(*scene, *orthographicCamera());
+    }
+};
+
+TEST_F(BaseColorTextureTest, IsSampledUpright) {
+    auto frame = renderTexturedSquare({255, 0, 0, 255, 0, 0, 255, 255});  // red above blue
     Rgba top = pixel(frame, 32, 10), bottom = pixel(frame, 32, 54);
     EXPECT_GT(top.r, top.b + 100) << top;
     EXPECT_GT(bottom.b, bottom.r + 100) << bottom;
 }
 
-TEST_F(RendererLookTest, GreyTexturesAreSampledAsGrey) {
+TEST_F(BaseColorTextureTest, GreyPicturesAreSampledAsGrey) {
     // Grey pictures are kept in one channel; sampled, all three colours and alpha come back.
-    auto image = std::make_shared<scene::Image>();
-    image->width = 1;
-    image->height = 2;
-    image->pixels = {255, 255, 255, 255, 60, 60, 60, 255};  // white above dark grey
-    auto texture = scene::Texture::make(image);
-    texture->magnification = scene::FilterMode::nearest;
-    texture->minification = scene::FilterMode::nearest;
-    texture->usesMipmaps = false;
-    auto material = emissiveMaterial({0, 0, 0});
-    material->setBaseColorTexture(texture);
-    material->setBaseColor({1, 1, 1, 1});
-    auto scene = scene::Scene::make();
-    scene->rootNode()->addChildNode(geometryNode(makeQuad(2, 2, material)));
-    scene->rootNode()->addChildNode(lightNode(scene::LightType::ambient, 1000));
-    auto frame = render(*scene, *orthographicCamera());
+    auto frame = renderTexturedSquare({255, 255, 255, 255, 60, 60, 60, 255});  // white, dark grey
     Rgba top = pixel(frame, 32, 10), bottom = pixel(frame, 32, 54);
     EXPECT_GT(top.luminance(), 200) << top;
     EXPECT_LT(bottom.luminance(), top.luminance() - 60) << bottom;
