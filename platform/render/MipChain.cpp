@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <string_view>
 
+#include "platform/render/ExtensionList.h"
 #include "platform/render/GlHeaders.h"
 
 namespace render {
@@ -131,12 +131,7 @@ constexpr GLint kSr8 = 0x8FBD;
 std::optional<GLint> greyFormat(bool isSrgb) {
     if (!isSrgb) return GL_R8;
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions) return std::nullopt;
-    for (std::string_view rest = extensions; !rest.empty();) {
-        const std::size_t end = std::min(rest.find(' '), rest.size());
-        if (rest.substr(0, end) == "GL_EXT_texture_sRGB_R8") return kSr8;
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
+    if (hasExtension(extensions, "GL_EXT_texture_sRGB_R8")) return kSr8;
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include "platform/render/ExtensionList.h"
 #include "platform/render/GlObjects.h"
 #include "platform/render/Readback.h"
 #include "platform/render/RenderLog.h"
@@ -15,20 +16,6 @@ namespace render {
 namespace {
 
 constexpr int kMaxSide = 16384;
-
-bool hasExtension(const char* list, std::string_view name) {
-    if (!list) return false;
-    std::string_view all(list);
-    std::size_t at = 0;
-    while ((at = all.find(name, at)) != std::string_view::npos) {
-        std::size_t end = at + name.size();
-        bool startsWord = at == 0 || all[at - 1] == ' ';
-        bool endsWord = end == all.size() || all[end] == ' ';
-        if (startsWord && endsWord) return true;
-        at = end;
-    }
-    return false;
-}
 
 std::string eglErrorText(const char* what) {
     char code[16];
