@@ -56,9 +56,13 @@ void StackView::removeArrangedSubview(const View* view) {
 
 void StackView::setKeepsMeasurements(bool keeps) {
     keepsMeasurements_ = keeps;
+    forgetMeasurements();
+    changed();
+}
+
+void StackView::forgetMeasurements() {
     for (auto& m : measurements_)
         m.isKept = false;
-    changed();
 }
 
 Size StackView::measure(View& view, std::size_t index) const {
@@ -87,10 +91,7 @@ void StackView::subviewIntrinsicContentSizeDidChange(View& subview) {
             found = true;
             break;
         }
-        if (!found) {
-            for (auto& m : measurements_)
-                m.isKept = false;
-        }
+        if (!found) forgetMeasurements();
     }
     changed();
 }

@@ -63,6 +63,7 @@ private:
     // Takes view out of arranged_ (with its measurement), nothing else.
     void dropArranged(const View* view);
     Size measure(View& view, std::size_t index) const;
+    void forgetMeasurements();
 
     std::vector<std::shared_ptr<View>> arranged_;
     // Kept sizes, one per arranged view, while keepsMeasurements_.

@@ -31,19 +31,12 @@ View::SubviewBox View::ownBox() const {
         // Animated geometry is not where the model values put it; a view without area is never
         // left out by the walks, whatever it draws.
         box.unbounded = true;
-    } else if (const std::vector<SubviewBox>* boxes = subviewBoxes()) {
-        box.rect = bounds_;
-        for (const SubviewBox& sub : *boxes) {
-            if (sub.unbounded) {
-                box.unbounded = true;
-                break;
-            }
-            box.rect = box.rect.unionWith(sub.rect);
-        }
     } else {
+        // A long list of subviews has its boxes kept; a short one is asked each time.
+        const std::vector<SubviewBox>* boxes = subviewBoxes();
         box.rect = bounds_;
-        for (const auto& subview : subviews_) {
-            SubviewBox sub = subview->boxInSuperview();
+        for (std::size_t i = 0; i < subviews_.size(); ++i) {
+            SubviewBox sub = boxes ? (*boxes)[i] : subviews_[i]->boxInSuperview();
             if (sub.unbounded) {
                 box.unbounded = true;
                 break;
