@@ -22,12 +22,6 @@ protected:
         v->accessibilityLabel = label;
         return v;
     }
-    std::vector<std::string> labels() {
-        std::vector<std::string> out;
-        for (const auto& e : accessibilityElements(*window))
-            out.push_back(e.label);
-        return out;
-    }
 };
 
 TEST_F(AccessibilityTest, ListsShownLabelledViewsFrontToBack) {
@@ -35,7 +29,7 @@ TEST_F(AccessibilityTest, ListsShownLabelledViewsFrontToBack) {
     auto child = labelled("child", {5, 5, 20, 20}, back.get());
     labelled("front", {200, 10, 100, 50});
     addView({10, 100, 50, 50});  // no label
-    EXPECT_EQ(labels(), (std::vector<std::string>{"front", "child", "back"}));
+    EXPECT_EQ(accessibilityLabels(), (std::vector<std::string>{"front", "child", "back"}));
 
     auto elements = accessibilityElements(*window);
     const auto* element = findAccessibilityElement(elements, "child");
@@ -58,7 +52,7 @@ TEST_F(AccessibilityTest, HiddenTransparentClippedAndCoveredViewsAreLeftOut) {
     labelled("offScreen", {500, 0, 40, 40});
     labelled("covered", {200, 200, 40, 40});
     addView({190, 190, 80, 80});  // an opaque sibling in front takes its touches
-    EXPECT_EQ(labels(), std::vector<std::string>{});
+    EXPECT_EQ(accessibilityLabels(), std::vector<std::string>{});
 }
 
 TEST_F(AccessibilityTest, PartlyVisibleViewIsTappedInItsVisiblePart) {

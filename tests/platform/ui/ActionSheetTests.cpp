@@ -68,10 +68,7 @@ TEST_F(ActionSheets, ActionsSitAtTheBottomWithCancelApart) {
         EXPECT_DOUBLE_EQ(r.midX(), 195);
     }
     // Screen readers and scripts find the actions by their titles, and nothing below the sheet.
-    std::vector<std::string> labels;
-    for (const auto& e : accessibilityElements(*window))
-        labels.push_back(e.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Cancel", "Copy", "Browse"}));
+    EXPECT_EQ(accessibilityLabels(), (std::vector<std::string>{"Cancel", "Copy", "Browse"}));
 }
 
 TEST_F(ActionSheets, ChosenActionRunsOnceTheSheetHasGone) {

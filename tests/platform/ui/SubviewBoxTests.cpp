@@ -74,12 +74,6 @@ protected:
         return ordered;
     }
 
-    std::vector<std::string> labels() {
-        std::vector<std::string> out;
-        for (const auto& e : accessibilityElements(*window))
-            out.push_back(e.label);
-        return out;
-    }
     // The leaves accessibility should list, front to back: shown, partly inside the strip, and
     // reached by a touch at the centre of that part.
     std::vector<std::string> reachableLabels() {
@@ -125,7 +119,7 @@ TEST_F(LongListTest, OnlyTheItemsInsideTheClipAreDrawnAndListed) {
     std::vector<int> last{140, 141, 142, 143, 144, 145, 146, 147, 148, 149};
     EXPECT_EQ(drawn(), last);
     EXPECT_EQ(visible(), last);
-    EXPECT_EQ(labels(), reachableLabels());
+    EXPECT_EQ(accessibilityLabels(), reachableLabels());
     // Item 139 ends exactly on the clip's left edge: touching is not showing.
     EXPECT_EQ(frameOnScreen(*items[139]).maxX(), frameOnScreen(*strip).minX());
 }
@@ -183,7 +177,7 @@ TEST_F(LongListTest, ChangesReachTheKeptBoxes) {
     for (const Step& step : steps) {
         step.change();
         EXPECT_EQ(drawn(), visible()) << step.what;
-        EXPECT_EQ(labels(), reachableLabels()) << step.what;
+        EXPECT_EQ(accessibilityLabels(), reachableLabels()) << step.what;
     }
 }
 

@@ -6,8 +6,11 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -55,6 +58,13 @@ protected:
             double t = static_cast<double>(i) / steps;
             move(from + (to - from) * t, id);
         }
+    }
+    // The labels a screen reader finds in the window, front to back.
+    std::vector<std::string> accessibilityLabels() {
+        std::vector<std::string> labels;
+        for (const auto& element : accessibilityElements(*window))
+            labels.push_back(element.label);
+        return labels;
     }
 };
 
