@@ -79,13 +79,14 @@ void AudioDevice::openSharedInBackground(Opener open) {
     if (shared.isResolved || shared.opening.valid()) return;
     // What the library reads from the environment is set here, before another thread runs it.
     OpenAlDevice::prepareLibrary();
+    if (!open) {
+        open = [](std::string* error) -> std::shared_ptr<AudioDevice> {
+            return OpenAlDevice::openDefault(error);
+        };
+    }
     std::promise<Opened> promise;
     shared.opening = promise.get_future();
     shared.worker = std::thread([open = std::move(open), promise = std::move(promise)]() mutable {
-        if (!open) {
-            promise.set_value(openDefault());
-            return;
-        }
         Opened opened;
         opened.device = open(&opened.error);
         promise.set_value(std::move(opened));

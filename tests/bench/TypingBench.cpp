@@ -190,16 +190,16 @@ int main(int argc, char** argv) {
     int firstTerms = 0;
     auto typeTerm = [&](bool draws, std::vector<double>* times) {
         char digit = static_cast<char>('1' + terms % 9);
-        if (times && draws) {
-            times->push_back(bench.timedKey(digit));
-            times->push_back(bench.timedKey('+'));
-        } else {
-            double t = bench.key(digit, draws, draws ? kFramesAfterKey : 0);
-            double u = bench.key('+', draws, draws ? kFramesAfterKey : 0);
-            if (times) {
-                times->push_back(t);
-                times->push_back(u);
-            }
+        // Keys typed for the timing run through timedKey alone, for an instruction counter.
+        auto type = [&](char c) {
+            return times && draws ? bench.timedKey(c)
+                                  : bench.key(c, draws, draws ? kFramesAfterKey : 0);
+        };
+        double t = type(digit);
+        double u = type('+');
+        if (times) {
+            times->push_back(t);
+            times->push_back(u);
         }
         ++terms;
     };
