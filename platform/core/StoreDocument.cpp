@@ -1,11 +1,11 @@
 #include "platform/core/StoreDocument.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonDocument.h"
-
-#include <cmath>
-#include <limits>
 
 namespace core {
 namespace {
