@@ -486,6 +486,30 @@ TEST_F(RendererLookTest, PointLightFadesOutAtItsRange) {
     EXPECT_LT(pixel(image, 60, 32).luminance(), 30);
 }
 
+TEST_F(RendererLookTest, DirectionalAndPointLightsEachCountOnce) {
+    // The point light comes first in the tree; the directional one must still light the whole
+    // plane once, and the point light only near itself.
+    auto sceneLitBy = [](bool withPoint) {
+        auto scene = scene::Scene::make();
+        scene->rootNode()->addChildNode(geometryNode(makeQuad(4, 4, diffuseMaterial({1, 1, 1}))));
+        if (withPoint) {
+            auto point = lightNode(scene::LightType::point, 600);
+            point->light->range = 2.5f;
+            point->setPosition({-1.5f, 0, 1});
+            scene->rootNode()->addChildNode(point);
+        }
+        auto sun = lightNode(scene::LightType::directional, 300);
+        aim(*sun, {0, 0, 3}, {0, 0, 0});
+        scene->rootNode()->addChildNode(sun);
+        return scene;
+    };
+    auto sunOnly = render(*sceneLitBy(false), *orthographicCamera(2.0f));
+    auto both = render(*sceneLitBy(true), *orthographicCamera(2.0f));
+    EXPECT_GT(pixel(sunOnly, 60, 32).luminance(), 40);
+    EXPECT_NEAR(pixel(both, 60, 32).luminance(), pixel(sunOnly, 60, 32).luminance(), 1);
+    EXPECT_GT(pixel(both, 14, 32).luminance(), pixel(sunOnly, 14, 32).luminance() + 40);
+}
+
 TEST_F(RendererLookTest, MetalsReflectTheEnvironment) {
     auto scene = scene::Scene::make();
     auto gold = scene::Material::make("gold");
