@@ -78,9 +78,8 @@ float lightTypeCode(scene::LightType type) {
 // The setup of a frame's punctual lights.
 LightSetup setupOf(const std::vector<LightItem>& lights) {
     LightSetup setup;
-    setup.count = static_cast<int>(lights.size());
     for (const LightItem& light : lights)
-        if (light.type != scene::LightType::directional) setup.hasPositional = true;
+        setup.add(light.type);
     return setup;
 }
 
@@ -1001,10 +1000,7 @@ SceneFrame Renderer::describeFrame(const scene::Scene& scene, const scene::Node&
 }
 
 void Renderer::Impl::countLights(const scene::Node& node, LightSetup& lights) {
-    if (node.light && node.light->type != scene::LightType::ambient) {
-        ++lights.count;
-        if (node.light->type != scene::LightType::directional) lights.hasPositional = true;
-    }
+    if (node.light && node.light->type != scene::LightType::ambient) lights.add(node.light->type);
     for (const auto& child : node.childNodes())
         countLights(*child, lights);
 }

@@ -34,20 +34,26 @@
 #include <string>
 #include <tuple>
 
+#include "platform/scene/Light.h"
 #include "platform/scene/Material.h"
 
 namespace render {
 
-// What makes one surface program differ from another.
 // The punctual lights a program is made for: how many, and whether any has a place (a point or
 // spot light). Without those, the program leaves out their falloff, which software rasterisers
 // would otherwise work out for every light, whatever its kind.
 struct LightSetup {
     int count = 0;
     bool hasPositional = false;
+    // Counts one more punctual light of `type`.
+    void add(scene::LightType type) {
+        ++count;
+        if (type != scene::LightType::directional) hasPositional = true;
+    }
     bool operator==(const LightSetup&) const = default;
 };
 
+// What makes one surface program differ from another.
 struct ProgramKey {
     scene::MaterialLook look = scene::MaterialLook::standard;
     bool hasBaseColorTexture = false;
