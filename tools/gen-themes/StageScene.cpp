@@ -72,7 +72,9 @@ std::vector<std::uint8_t> mainScene(const StageRecipe& recipe) {
     podium.radius = recipe.planeRadius * unit;
     podium.thickness = StageLayout::kPlaneTop - StageLayout::kPlaneBottom;
     podium.rimRadius = 0.8f * unit;
-    podium.ringSpacing = 3.0f * unit;
+    // A flat top needs no rings, fragments being shaded one by one: every triangle costs each
+    // pass that draws the floor on software rasterisers. The grid look shows its rings.
+    podium.ringSpacing = podium.radius;
     if (recipe.planeGrid) {
         podium.ringSpacing = 2.0f * unit;
         podium.segments = 64;
@@ -86,6 +88,8 @@ std::vector<std::uint8_t> mainScene(const StageRecipe& recipe) {
     if (recipe.plane.look == "wireframe") {
         // Lines alone would show what stands inside the drum (the copies the app keeps there)
         // and its far side: a dark solid just inside the lines hides both.
+        scenegen::PodiumShape solid = podium;
+        solid.ringSpacing = solid.radius;
         MaterialRecipe fill;
         fill.name = "planeFill";
         fill.baseColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -94,7 +98,7 @@ std::vector<std::uint8_t> mainScene(const StageRecipe& recipe) {
             {.name = "planeFill",
              .translation = {0, StageLayout::kPlaneTop - 0.02f * unit, 0},
              .scale = glm::vec3(0.995f),
-             .mesh = doc.addMesh("planeFill", scenegen::makePodium(podium), materials.add(fill)),
+             .mesh = doc.addMesh("planeFill", scenegen::makePodium(solid), materials.add(fill)),
              .extras = {{"castsShadow", false}}},
             content);
     }
