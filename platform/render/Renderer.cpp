@@ -589,7 +589,11 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
     glDepthMask(GL_TRUE);
     if (stageUse == StageCache::Use::reuse) {
         // The kept picture has the stage unshadowed: the stage is shaded again where
-        // shadows can fall, then everything else is drawn.
+        // shadows can fall. The actors go first, so that the stage they hide fails the depth
+        // test there and is neither searched for shadow nor shaded again: much of a shadow
+        // lies behind its caster.
+        const bool actorsFirst = programs.shadowMaskProgram() != nullptr;
+        if (actorsFirst) drawItems(actors);
         if (shadowViewProjection) {
             auto footprint =
                 shadowFootprint(*shadowViewProjection, list.casterBounds, stageBounds(),
@@ -601,7 +605,7 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
                 glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
             }
         }
-        drawItems(actors);
+        if (!actorsFirst) drawItems(actors);
     } else {
         drawItems(opaque);
     }

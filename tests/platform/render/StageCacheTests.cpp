@@ -94,6 +94,20 @@ TEST_F(StageCacheTest, ReusedPictureMatchesAFreshDrawWhateverChanges) {
     }
 }
 
+// Lit from the camera's side, the box stands in front of most of its own shadow: the kept
+// stage is shaded again around the box, which must stay in front.
+TEST_F(StageCacheTest, ACasterInFrontOfItsShadowStaysInFront) {
+    Stage stage;
+    aim(*stage.sun, glm::normalize(glm::vec3(0.2f, 1, 1)) * 5.0f, glm::vec3(0));
+    stage.box->setPosition({0, 0.8f, 0});
+    expectFrameMatches(stage, "first frame");
+    expectFrameMatches(stage, "second frame");
+    EXPECT_TRUE(renderer->lastDrawReusedStage());
+    stage.box->setPosition({0.3f, 0.9f, 0.2f});
+    expectFrameMatches(stage, "box moved");
+    EXPECT_TRUE(renderer->lastDrawReusedStage());
+}
+
 TEST_F(StageCacheTest, StagesThatKeepChangingAreDrawnAsUsual) {
     Stage stage;
     for (int frame = 0; frame < 4; ++frame) {
