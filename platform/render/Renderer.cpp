@@ -194,7 +194,8 @@ struct Renderer::Impl {
     void describeStage(const scene::Scene& scene, const PixelRect& viewport, double time);
     bool buildStagePicture(const scene::Scene& scene, const PixelRect& viewport, double time);
     void uploadFrame(const FrameUniforms& uniforms);
-    void shadeShadowedStage();
+    // With `mask` (the shadow mask program) the shadowed fragments alone, else the whole box.
+    void shadeShadowedStage(const DepthProgram* mask);
     bool prepareNode(const scene::Node& node);
     // Adds the punctual lights at and below `node` to `lights`.
     static void countLights(const scene::Node& node, LightSetup& lights);
@@ -592,7 +593,8 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
         // shadows can fall. The actors go first, so that the stage they hide fails the depth
         // test there and is neither searched for shadow nor shaded again: much of a shadow
         // lies behind its caster.
-        const bool actorsFirst = programs.shadowMaskProgram() != nullptr;
+        const DepthProgram* mask = shadowViewProjection ? programs.shadowMaskProgram() : nullptr;
+        const bool actorsFirst = mask != nullptr;
         if (actorsFirst) drawItems(actors);
         if (shadowViewProjection) {
             auto footprint =
@@ -601,7 +603,7 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
             const PixelRect shaded = footprint ? intersected(*footprint, drawn) : PixelRect{};
             if (!shaded.isEmpty()) {
                 glScissor(shaded.x, shaded.y, shaded.width, shaded.height);
-                shadeShadowedStage();
+                shadeShadowedStage(mask);
                 glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
             }
         }
@@ -647,8 +649,7 @@ bool Renderer::Impl::deliver(GLuint destination, const PixelRect& viewport, cons
 // Within the scissor box, over the kept stage picture and the stage's depths: marks in the
 // stencil the nearest stage fragments the shadow light does not reach, and shades only those
 // again (the rest of the box is skipped before shading).
-void Renderer::Impl::shadeShadowedStage() {
-    const DepthProgram* mask = programs.shadowMaskProgram();
+void Renderer::Impl::shadeShadowedStage(const DepthProgram* mask) {
     if (!mask) {
         glClear(GL_DEPTH_BUFFER_BIT);
         drawItems(stage);
