@@ -97,7 +97,8 @@ void DrawList::build(const scene::Node& root, double time, const glm::mat4& view
                 const scene::Geometry& geometry = *node.geometry;
                 const auto& elements = geometry.elements();
                 if (!geometry.vertices().positions.empty() && !elements.empty()) {
-                    scene::BoundingBox bounds = geometry.boundingBox().transformed(world);
+                    const scene::BoundingBox localBounds = geometry.boundingBox();
+                    scene::BoundingBox bounds = localBounds.transformed(world);
                     glm::vec3 center = bounds.center();
                     float viewDepth = -(view * glm::vec4(center, 1.0f)).z;
                     drawnBounds.extend(bounds);
@@ -131,6 +132,7 @@ void DrawList::build(const scene::Node& root, double time, const glm::mat4& view
                         item.element = static_cast<std::uint32_t>(e);
                         item.world = world;
                         item.bounds = bounds;
+                        item.localBounds = localBounds;
                         item.opacity = opacity;
                         item.viewDepth = viewDepth;
                         item.isTransparent =

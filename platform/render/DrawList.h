@@ -24,8 +24,9 @@ struct DrawItem {
     const scene::MaterialPtr* material = nullptr;
     std::uint32_t element = 0;
     glm::mat4 world{1.0f};
-    // The node's geometry bounds in world space.
+    // The node's geometry bounds in world space, and in the node's own space.
     scene::BoundingBox bounds;
+    scene::BoundingBox localBounds;
     // Node opacities multiplied down the tree.
     float opacity = 1.0f;
     // Distance of the bounds' centre in front of the camera.

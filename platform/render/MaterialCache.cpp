@@ -4,17 +4,18 @@
 
 namespace render {
 
-std::size_t MaterialCache::slotFor(LightSetup lights) {
-    return static_cast<std::size_t>(std::clamp(lights.count, 0, kMaxLights)) * 2 +
-           (lights.hasPositional ? 1 : 0);
+std::size_t MaterialCache::slotFor(LightSetup lights, bool receivesShadow) {
+    return static_cast<std::size_t>(std::clamp(lights.count, 0, kMaxLights)) * 4 +
+           (lights.hasPositional ? 2 : 0) + (receivesShadow ? 1 : 0);
 }
 
 const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material, LightSetup lights,
-                                             ProgramCache& programs) {
-    const std::size_t slot = slotFor(lights);
+                                             ProgramCache& programs, bool receivesShadow) {
+    const std::size_t slot = slotFor(lights, receivesShadow);
     if (!material || !*material) {
         const SurfaceProgram*& program = defaultPrograms_[slot];
-        if (!program) program = programs.surfaceProgram(programKeyFor(nullptr, lights));
+        if (!program)
+            program = programs.surfaceProgram(programKeyFor(nullptr, lights, receivesShadow));
         return program;
     }
     const scene::MaterialPtr& m = *material;
@@ -31,7 +32,7 @@ const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material,
         entry.programs.fill(nullptr);
     }
     const SurfaceProgram*& program = entry.programs[slot];
-    if (!program) program = programs.surfaceProgram(programKeyFor(m.get(), lights));
+    if (!program) program = programs.surfaceProgram(programKeyFor(m.get(), lights, receivesShadow));
     return program;
 }
 

@@ -19,17 +19,18 @@ namespace render {
 
 class MaterialCache {
 public:
-    // The program for `material` (null for none) under `lights`; none when no program can be
-    // built.
+    // The program for `material` (null for none) under `lights`, with or without the shadow
+    // lookups; none when no program can be built.
     const SurfaceProgram* program(const scene::MaterialPtr* material, LightSetup lights,
-                                  ProgramCache& programs);
+                                  ProgramCache& programs, bool receivesShadow = true);
     void sweep();
     std::size_t size() const { return entries_.size(); }
 
 private:
-    // One slot for each light count, with and without lights that have a place.
-    static constexpr std::size_t kSetupSlots = 2 * (kMaxLights + 1);
-    static std::size_t slotFor(LightSetup lights);
+    // One slot for each light count, with and without lights that have a place, with and
+    // without shadows.
+    static constexpr std::size_t kSetupSlots = 4 * (kMaxLights + 1);
+    static std::size_t slotFor(LightSetup lights, bool receivesShadow);
 
     struct Entry {
         std::weak_ptr<scene::Material> source;

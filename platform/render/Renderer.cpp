@@ -51,6 +51,8 @@ static_assert(sizeof(FrameUniforms) == 4 * 64 + 5 * 16 + 4 * kMaxLights * 16);
 struct Resolved {
     bool isValid = false;
     const SurfaceProgram* program = nullptr;
+    // The same without the shadow lookups: stage items, on frames with a shadow (else null).
+    const SurfaceProgram* unshadowedProgram = nullptr;
     const scene::Material* material = nullptr;
     GLuint vertexArray = 0;
     GLenum mode = GL_TRIANGLES;
@@ -186,11 +188,17 @@ struct Renderer::Impl {
     // the scene's background.
     void clearToBackground(const scene::Scene& scene, const PixelRect& viewport, double time);
     // With `depth`, through that program instead of the items' own (colour writes are the
-    // caller's to mask).
-    void drawItems(const std::vector<std::uint32_t>& order, const DepthProgram* depth = nullptr);
+    // caller's to mask); without `shadows`, through their programs without the shadow lookups
+    // where they have one.
+    void drawItems(const std::vector<std::uint32_t>& order, const DepthProgram* depth = nullptr,
+                   bool shadows = true);
+    void drawOpaque(const PixelRect& viewport, const PixelRect& drawn,
+                    const std::optional<glm::mat4>& shadowViewProjection);
     void applyMaterial(const SurfaceProgram& program, const Resolved& r, float opacity) const;
     bool isStageItem(std::uint32_t index) const;
-    scene::BoundingBox stageBounds() const;
+    // Where the frame's shadow can fall on the stage.
+    std::optional<PixelRect> stageShadowFootprint(const glm::mat4& shadowViewProjection,
+                                                  const PixelRect& viewport) const;
     void describeStage(const scene::Scene& scene, const PixelRect& viewport, double time);
     bool buildStagePicture(const scene::Scene& scene, const PixelRect& viewport, double time);
     void uploadFrame(const FrameUniforms& uniforms);
@@ -371,7 +379,8 @@ void Renderer::Impl::clearToBackground(const scene::Scene& scene, const PixelRec
     if (scene.background()->texture) drawBackground(*scene.background(), viewport);
 }
 
-void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, const DepthProgram* depth) {
+void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, const DepthProgram* depth,
+                               bool shadows) {
     const SurfaceProgram* current = nullptr;
     FaceCulling culling;
     if (depth) glUseProgram(depth->program.get());
@@ -385,8 +394,10 @@ void Renderer::Impl::drawItems(const std::vector<std::uint32_t>& order, const De
             glUniformMatrix4fv(depth->model, 1, GL_FALSE, glm::value_ptr(item.world));
             glUniformMatrix3fv(depth->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         } else {
-            if (r.program != current) {
-                current = r.program;
+            const SurfaceProgram* program =
+                !shadows && r.unshadowedProgram ? r.unshadowedProgram : r.program;
+            if (program != current) {
+                current = program;
                 glUseProgram(current->program.get());
             }
             glUniformMatrix4fv(current->model, 1, GL_FALSE, glm::value_ptr(item.world));
@@ -539,6 +550,12 @@ StageCache::Use Renderer::Impl::prepareStage(const scene::Scene& scene, const Pi
     if (settings.reusesStage && settings.sampleCount <= 1) {
         for (std::uint32_t index : opaque)
             (isStageItem(index) ? stage : actors).push_back(index);
+        if (hasShadow) {
+            for (std::uint32_t index : stage) {
+                resolved[index].unshadowedProgram =
+                    materials.program(list.items[index].material, lightSetup, programs, false);
+            }
+        }
         if (!stage.empty()) {
             describeStage(scene, viewport, time);
             use = stageCache.decide();
@@ -597,9 +614,7 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
         const bool actorsFirst = mask != nullptr;
         if (actorsFirst) drawItems(actors);
         if (shadowViewProjection) {
-            auto footprint =
-                shadowFootprint(*shadowViewProjection, list.casterBounds, stageBounds(),
-                                frame.projection * frame.view, viewport);
+            auto footprint = stageShadowFootprint(*shadowViewProjection, viewport);
             const PixelRect shaded = footprint ? intersected(*footprint, drawn) : PixelRect{};
             if (!shaded.isEmpty()) {
                 glScissor(shaded.x, shaded.y, shaded.width, shaded.height);
@@ -609,7 +624,7 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
         }
         if (!actorsFirst) drawItems(actors);
     } else {
-        drawItems(opaque);
+        drawOpaque(viewport, drawn, shadowViewProjection);
     }
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
@@ -618,6 +633,29 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
         drawItems(transparent);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+// The opaque items of a frame drawn whole. Stage items are drawn with their shadow lookups only
+// where the actors' shadows can fall on them, which on software rasterisers halves the cost of
+// the rest of the stage; the actors go first, so the stage they hide fails the depth test.
+void Renderer::Impl::drawOpaque(const PixelRect& viewport, const PixelRect& drawn,
+                                const std::optional<glm::mat4>& shadowViewProjection) {
+    if (!shadowViewProjection || stage.empty()) {
+        drawItems(opaque);
+        return;
+    }
+    auto footprint = stageShadowFootprint(*shadowViewProjection, viewport);
+    const PixelRect shaded = footprint ? intersected(*footprint, drawn) : PixelRect{};
+    drawItems(actors);
+    if (!shaded.isEmpty()) {
+        glScissor(shaded.x, shaded.y, shaded.width, shaded.height);
+        drawItems(stage);
+    }
+    for (const PixelRect& rest : piecesAround(drawn, shaded)) {
+        glScissor(rest.x, rest.y, rest.width, rest.height);
+        drawItems(stage, nullptr, false);
+    }
+    glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
 }
 
 // The scene target's viewport onto `destination`: copied when opaque, else resolved and
@@ -695,11 +733,20 @@ bool Renderer::Impl::isStageItem(std::uint32_t index) const {
     return true;
 }
 
-scene::BoundingBox Renderer::Impl::stageBounds() const {
-    scene::BoundingBox bounds;
-    for (std::uint32_t index : stage)
-        bounds.extend(list.items[index].bounds);
-    return bounds;
+std::optional<PixelRect> Renderer::Impl::stageShadowFootprint(const glm::mat4& shadowViewProjection,
+                                                              const PixelRect& viewport) const {
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    PixelRect area;
+    for (std::uint32_t index : stage) {
+        const DrawItem& item = list.items[index];
+        if (auto footprint = shadowFootprint(shadowViewProjection, list.casterBounds,
+                                             PlacedBox{item.localBounds, item.world},
+                                             viewProjection, viewport)) {
+            area = united(area, *footprint);
+        }
+    }
+    if (area.isEmpty()) return std::nullopt;
+    return area;
 }
 
 // Everything the stage picture's pixels depend on.
@@ -756,7 +803,7 @@ bool Renderer::Impl::buildStagePicture(const scene::Scene& scene, const PixelRec
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    drawItems(stage);
+    drawItems(stage, nullptr, false);
     // The depths are kept as the depth program makes them: the shadow mask compares its own
     // depths with them for equality, and only the same program gives the same numbers.
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -899,18 +946,20 @@ SceneFrame Renderer::Impl::describeFrame(const scene::Scene& scene, const scene:
         FrameBytes shadow(out.shadow);
         shadow.add(*lightViewProjection, settings.shadowMapSize, settings.shadowStrength);
         // Shadows fall on the casters themselves and on everything else drawn; each surface
-        // that casts none is a receiver of its own (a floor is a thin slab, where the box
-        // around everything would be a deep one).
-        std::vector<scene::BoundingBox> receivers{list.casterBounds};
+        // that casts none is a receiver of its own, in its own space (a floor is a thin slab,
+        // where the box around everything would be a deep one).
+        std::vector<PlacedBox> receivers{{list.casterBounds, glm::mat4(1.0f)}};
         scene::BoundingBox others;
         for (const DrawItem& item : list.items) {
             if (item.castsShadow) continue;
-            receivers.push_back(item.bounds);
+            receivers.push_back({item.localBounds, item.world});
             others.extend(item.bounds);
         }
-        if (receivers.size() > kMaxReceivers) receivers = {list.casterBounds, others};
+        if (receivers.size() > kMaxReceivers) {
+            receivers = {{list.casterBounds, glm::mat4(1.0f)}, {others, glm::mat4(1.0f)}};
+        }
         PixelRect area;
-        for (const scene::BoundingBox& receiver : receivers) {
+        for (const PlacedBox& receiver : receivers) {
             if (auto footprint = shadowFootprint(*lightViewProjection, list.casterBounds, receiver,
                                                  viewProjection, viewport)) {
                 area = united(area, *footprint);

@@ -160,11 +160,15 @@ float calcShadow(vec3 N, vec3 L) {
 }
 // How much of the shadow light (index `shadowIndex`, none below 0) reaches the fragment.
 float calcShadowLight(vec3 N, int shadowIndex) {
+#ifdef CALC_NO_SHADOW
+    return 1.0;
+#else
     if (shadowIndex < 0) return 1.0;
     vec4 light = u_lightColor[shadowIndex];
     vec3 L = light.w < 1.5 ? -u_lightDirection[shadowIndex].xyz
                            : normalize(u_lightPosition[shadowIndex].xyz - v_worldPosition);
     return calcShadow(N, L);
+#endif
 }
 )";
 
@@ -283,10 +287,12 @@ std::string versionLine() {
 
 }  // namespace
 
-ProgramKey programKeyFor(const scene::Material* material, LightSetup lights) {
+ProgramKey programKeyFor(const scene::Material* material, LightSetup lights, bool receivesShadow) {
     ProgramKey key;
     key.lightCount = std::clamp(lights.count, 0, kMaxLights);
     key.hasPositionalLights = key.lightCount > 0 && lights.hasPositional;
+    // Without lights there is nothing to shadow: one program either way.
+    key.receivesShadow = receivesShadow || key.lightCount == 0;
     if (!material) return key;
     key.look = material->look();
     key.isAlphaMask = material->alphaMode() == scene::AlphaMode::mask;
@@ -295,6 +301,7 @@ ProgramKey programKeyFor(const scene::Material* material, LightSetup lights) {
     if (key.look != scene::MaterialLook::standard) {
         key.lightCount = 0;
         key.hasPositionalLights = false;
+        key.receivesShadow = true;
     }
     if (key.look == scene::MaterialLook::standard) {
         key.hasMultiplyTexture = material->multiply().texture != nullptr;
@@ -316,6 +323,7 @@ std::string surfaceFragmentShader(const ProgramKey& key) {
     if (key.isAlphaMask) s += "#define CALC_ALPHA_MASK\n";
     s += "#define CALC_LIGHT_COUNT " + std::to_string(key.lightCount) + "\n";
     if (key.hasPositionalLights) s += "#define CALC_POSITIONAL_LIGHTS\n";
+    if (!key.receivesShadow) s += "#define CALC_NO_SHADOW\n";
     switch (key.look) {
         case scene::MaterialLook::normalColor: s += "#define CALC_LOOK_NORMAL\n"; break;
         case scene::MaterialLook::depthColor: s += "#define CALC_LOOK_DEPTH\n"; break;

@@ -63,24 +63,29 @@ struct ProgramKey {
     // constant indices (several times cheaper on software rasterisers than a dynamic loop).
     int lightCount = 0;
     bool hasPositionalLights = false;
+    // False leaves the shadow lookups out: for surfaces drawn where no shadow can fall, about
+    // half of a lit program's work on software rasterisers.
+    bool receivesShadow = true;
     std::string surfaceModifier;
 
     // Ordered member by member, for the program cache's maps (spelled out: the browser build's
     // library has no three-way comparison of strings).
     bool operator<(const ProgramKey& other) const {
         return std::tie(look, hasBaseColorTexture, hasMultiplyTexture, isAlphaMask, lightCount,
-                        hasPositionalLights, surfaceModifier) <
+                        hasPositionalLights, receivesShadow, surfaceModifier) <
                std::tie(other.look, other.hasBaseColorTexture, other.hasMultiplyTexture,
                         other.isAlphaMask, other.lightCount, other.hasPositionalLights,
-                        other.surfaceModifier);
+                        other.receivesShadow, other.surfaceModifier);
     }
     bool operator==(const ProgramKey&) const = default;
 };
 
 // The key of the program `material` is drawn with under `lights` (a null material
-// gives the default material's). Wireframe draws lines with the standard shading; the normal
-// and depth looks ignore lights, textures and modifiers.
-ProgramKey programKeyFor(const scene::Material* material, LightSetup lights);
+// gives the default material's), with or without the shadow lookups. Wireframe draws lines with
+// the standard shading; the normal and depth looks ignore lights, shadows, textures and
+// modifiers.
+ProgramKey programKeyFor(const scene::Material* material, LightSetup lights,
+                         bool receivesShadow = true);
 
 // Vertex attribute locations, shared by every program.
 constexpr unsigned kPositionAttribute = 0;

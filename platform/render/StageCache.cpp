@@ -31,8 +31,7 @@ using Plane = glm::dvec4;
 // Where the light's clip volume meets the receivers' box: the corners of the convex solid both
 // bound, found as the meeting points of every three of their faces that lie inside all faces.
 std::vector<glm::dvec3> meetingCorners(const glm::mat4& lightViewProjection,
-                                       const scene::BoundingBox& casters,
-                                       const scene::BoundingBox& box) {
+                                       const scene::BoundingBox& casters, const PlacedBox& box) {
     const glm::dmat4 m(lightViewProjection);
     auto row = [&](int i) { return glm::dvec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
     // Nothing between the light and the nearest caster is in shadow: the volume starts there.
@@ -49,17 +48,23 @@ std::vector<glm::dvec3> meetingCorners(const glm::mat4& lightViewProjection,
     }
     std::vector<Plane> planes = {row(3) + row(0), row(3) - row(0),           row(3) + row(1),
                                  row(3) - row(1), row(2) - nearest * row(3), row(3) - row(2)};
-    const glm::dvec3 lo(box.min), hi(box.max);
+    // The box's faces in its own space, taken into the world: a plane p of the box's space
+    // is p times the inverse placement in the world's.
+    const glm::dmat4 world(box.world);
+    const glm::dmat4 toLocal = glm::inverse(world);
+    const glm::dvec3 lo(box.local.min), hi(box.local.max);
     for (int axis = 0; axis < 3; ++axis) {
         Plane low(0.0), high(0.0);
         low[axis] = 1.0;
         low.w = -lo[axis];
         high[axis] = -1.0;
         high.w = hi[axis];
-        planes.push_back(low);
-        planes.push_back(high);
+        planes.push_back(glm::transpose(toLocal) * low);
+        planes.push_back(glm::transpose(toLocal) * high);
     }
-    const double extent = std::max(glm::length(hi - lo), 1.0);
+    const double extent = std::max(glm::length(glm::dvec3(world * glm::dvec4(hi, 1.0)) -
+                                               glm::dvec3(world * glm::dvec4(lo, 1.0))),
+                                   1.0);
     std::vector<glm::dvec3> corners;
     for (std::size_t i = 0; i < planes.size(); ++i) {
         for (std::size_t j = i + 1; j < planes.size(); ++j) {
@@ -90,10 +95,16 @@ std::vector<glm::dvec3> meetingCorners(const glm::mat4& lightViewProjection,
 
 std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
                                          const scene::BoundingBox& casters,
-                                         const scene::BoundingBox& receivers,
+                                         const PlacedBox& receivers,
                                          const glm::mat4& viewProjection,
                                          const PixelRect& viewport) {
-    if (receivers.isEmpty || viewport.isEmpty()) return std::nullopt;
+    if (receivers.local.isEmpty || viewport.isEmpty()) return std::nullopt;
+    // A placement that flattens the box has no inverse: the world box around it instead.
+    if (std::abs(glm::determinant(glm::dmat3(glm::dmat4(receivers.world)))) < 1e-12) {
+        return shadowFootprint(lightViewProjection, casters,
+                               receivers.local.transformed(receivers.world), viewProjection,
+                               viewport);
+    }
     // Lookups outside the light's clip volume answer "lit", so shadows stay inside it.
     const std::vector<glm::dvec3> corners = meetingCorners(lightViewProjection, casters, receivers);
     if (corners.empty()) return std::nullopt;
@@ -101,6 +112,15 @@ std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
     const PixelRect footprint = projectedPixels(corners, glm::dmat4(viewProjection), viewport, 2.0);
     if (footprint.isEmpty()) return std::nullopt;
     return footprint;
+}
+
+std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
+                                         const scene::BoundingBox& casters,
+                                         const scene::BoundingBox& receivers,
+                                         const glm::mat4& viewProjection,
+                                         const PixelRect& viewport) {
+    return shadowFootprint(lightViewProjection, casters, PlacedBox{receivers, glm::mat4(1.0f)},
+                           viewProjection, viewport);
 }
 
 }  // namespace render

@@ -63,10 +63,23 @@ private:
     RenderTarget target_;
 };
 
+// A box in a node's own space and the node's place in the world: a tilted floor is a thin slab
+// in its own space, where the world box around it is a deep one.
+struct PlacedBox {
+    scene::BoundingBox local;
+    glm::mat4 world{1.0f};
+};
+
 // The rectangle of `viewport` where the shadow that `casters` cast into the light's clip volume
 // (`lightViewProjection`) can fall on surfaces inside `receivers`, seen through
 // `viewProjection`. None when the two do not meet; the whole viewport when the meeting reaches
 // behind the camera. Two pixels of margin for the filtered lookup.
+std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
+                                         const scene::BoundingBox& casters,
+                                         const PlacedBox& receivers,
+                                         const glm::mat4& viewProjection,
+                                         const PixelRect& viewport);
+// The same for receivers in a box of the world.
 std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
                                          const scene::BoundingBox& casters,
                                          const scene::BoundingBox& receivers,

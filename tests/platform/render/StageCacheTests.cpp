@@ -1,5 +1,7 @@
 // The kept stage picture: frames drawn with it must match frames drawn from scratch, whatever
-// changes between them, and the shadow footprint must hold every shadowed stage pixel.
+// changes between them, and the shadow footprint must hold every shadowed stage pixel. Frames
+// drawn whole shade the stage around the footprint without shadows, so they are compared with
+// a renderer that does not split the stage too.
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,78 @@ TEST(ShadowFootprint, HoldsTheShadowAndLittleElse) {
     auto all = shadowFootprint(wide, caster, around, viewProjection, viewport);
     ASSERT_TRUE(all);
     EXPECT_EQ(*all, viewport);
+}
+
+// A floor tilted as a turned stage is: its box in the world is deep, its own box a thin slab.
+// The footprint on the slab is much smaller and still holds the shadow under the caster.
+TEST(ShadowFootprint, AReceiverInItsOwnSpaceGivesTheTighterFootprint) {
+    const PixelRect viewport{0, 0, 200, 200};
+    const glm::mat4 viewProjection =
+        glm::perspective(glm::radians(50.0f), 1.0f, 0.1f, 100.0f) *
+        glm::lookAt(glm::vec3(0, 6, 12), glm::vec3(0), glm::vec3(0, 1, 0));
+    const glm::mat4 light = glm::ortho(-0.6f, 0.6f, -0.6f, 0.6f, 0.0f, 30.0f) *
+                            glm::lookAt(glm::vec3(0, 15, 0), glm::vec3(0), glm::vec3(0, 0, -1));
+    scene::BoundingBox caster;
+    caster.extend(glm::vec3(-0.3f, 2, -0.3f));
+    caster.extend(glm::vec3(0.3f, 3, 0.3f));
+    scene::BoundingBox slab;
+    slab.extend(glm::vec3(-8, -0.05f, -8));
+    slab.extend(glm::vec3(8, 0.05f, 8));
+    const glm::mat4 tilt = glm::rotate(glm::mat4(1.0f), glm::radians(12.0f), glm::vec3(1, 0, 0));
+
+    auto placed = shadowFootprint(light, caster, PlacedBox{slab, tilt}, viewProjection, viewport);
+    auto world = shadowFootprint(light, caster, slab.transformed(tilt), viewProjection, viewport);
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(world);
+    // Straight under the caster, on the tilted floor's plane.
+    glm::vec4 clip = viewProjection * tilt * glm::vec4(0, 0, 0, 1);
+    float x = (clip.x / clip.w * 0.5f + 0.5f) * 200.0f;
+    float y = (clip.y / clip.w * 0.5f + 0.5f) * 200.0f;
+    EXPECT_GE(x, placed->x);
+    EXPECT_LE(x, placed->x + placed->width);
+    EXPECT_GE(y, placed->y);
+    EXPECT_LE(y, placed->y + placed->height);
+    EXPECT_LT(placed->width * placed->height, world->width * world->height / 2);
+
+    // A placement that flattens the box falls back to the box around it in the world.
+    const glm::mat4 flat = glm::scale(glm::mat4(1.0f), glm::vec3(1, 0, 1));
+    EXPECT_EQ(shadowFootprint(light, caster, PlacedBox{slab, flat}, viewProjection, viewport),
+              shadowFootprint(light, caster, slab.transformed(flat), viewProjection, viewport));
+}
+
+// The pieces around a hole cover the rest of the rectangle once each, and nothing of the hole.
+TEST(PiecesAround, CoverTheRestExactlyOnce) {
+    const PixelRect outer{10, 20, 30, 40};
+    struct Case {
+        const char* what;
+        PixelRect hole;
+        std::size_t pieces;
+    };
+    const Case cases[] = {
+        {"inside", {20, 30, 5, 5}, 4},
+        {"across the full width", {0, 30, 100, 5}, 2},
+        {"at the bottom left corner", {10, 20, 5, 5}, 2},
+        {"over a side", {35, 10, 50, 80}, 1},
+        {"over all of it", {0, 0, 100, 100}, 0},
+        {"empty", {20, 30, 0, 5}, 1},
+        {"outside", {100, 100, 5, 5}, 1},
+    };
+    auto contains = [](const PixelRect& r, int x, int y) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    };
+    for (const Case& c : cases) {
+        const std::vector<PixelRect> pieces = piecesAround(outer, c.hole);
+        EXPECT_EQ(pieces.size(), c.pieces) << c.what;
+        for (int y = 0; y < 70; ++y) {
+            for (int x = 0; x < 50; ++x) {
+                int covered = static_cast<int>(
+                    std::count_if(pieces.begin(), pieces.end(),
+                                  [&](const PixelRect& piece) { return contains(piece, x, y); }));
+                int wanted = contains(outer, x, y) && !contains(c.hole, x, y) ? 1 : 0;
+                ASSERT_EQ(covered, wanted) << c.what << " at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 }  // namespace
