@@ -636,8 +636,9 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
 }
 
 // The opaque items of a frame drawn whole. Stage items are drawn with their shadow lookups only
-// where the actors' shadows can fall on them, which on software rasterisers halves the cost of
-// the rest of the stage; the actors go first, so the stage they hide fails the depth test.
+// where the actors' shadows can fall on them: elsewhere a software rasteriser then shades a
+// floor for about two thirds of the cost. The actors go first, so the stage they hide fails the
+// depth test.
 void Renderer::Impl::drawOpaque(const PixelRect& viewport, const PixelRect& drawn,
                                 const std::optional<glm::mat4>& shadowViewProjection) {
     if (!shadowViewProjection || stage.empty()) {
