@@ -53,6 +53,8 @@ struct Resolved {
     const SurfaceProgram* program = nullptr;
     // The same without the shadow lookups: stage items, on frames with a shadow (else null).
     const SurfaceProgram* unshadowedProgram = nullptr;
+    // Whether the item is part of the stage this frame.
+    bool isOnStage = false;
     const scene::Material* material = nullptr;
     GLuint vertexArray = 0;
     GLenum mode = GL_TRIANGLES;
@@ -548,8 +550,10 @@ StageCache::Use Renderer::Impl::prepareStage(const scene::Scene& scene, const Pi
     stage.clear();
     actors.clear();
     if (settings.reusesStage && settings.sampleCount <= 1) {
-        for (std::uint32_t index : opaque)
-            (isStageItem(index) ? stage : actors).push_back(index);
+        for (std::uint32_t index : opaque) {
+            resolved[index].isOnStage = isStageItem(index);
+            (resolved[index].isOnStage ? stage : actors).push_back(index);
+        }
         if (hasShadow) {
             for (std::uint32_t index : stage) {
                 resolved[index].unshadowedProgram =
@@ -635,10 +639,10 @@ void Renderer::Impl::colourPass(const scene::Scene& scene, const PixelRect& view
     glDisable(GL_SCISSOR_TEST);
 }
 
-// The opaque items of a frame drawn whole. Stage items are drawn with their shadow lookups only
-// where the actors' shadows can fall on them: elsewhere a software rasteriser then shades a
-// floor for about two thirds of the cost. The actors go first, so the stage they hide fails the
-// depth test.
+// The opaque items of a frame drawn whole, front to back as usual. Stage items are drawn with
+// their shadow lookups only where the actors' shadows can fall on them: elsewhere a software
+// rasteriser then shades a floor for about two thirds of the cost. The order stays, so that
+// what a floor hides (the copies kept under it, for one) fails the depth test.
 void Renderer::Impl::drawOpaque(const PixelRect& viewport, const PixelRect& drawn,
                                 const std::optional<glm::mat4>& shadowViewProjection) {
     if (!shadowViewProjection || stage.empty()) {
@@ -647,16 +651,30 @@ void Renderer::Impl::drawOpaque(const PixelRect& viewport, const PixelRect& draw
     }
     auto footprint = stageShadowFootprint(*shadowViewProjection, viewport);
     const PixelRect shaded = footprint ? intersected(*footprint, drawn) : PixelRect{};
-    drawItems(actors);
-    if (!shaded.isEmpty()) {
-        glScissor(shaded.x, shaded.y, shaded.width, shaded.height);
-        drawItems(stage);
+    const std::vector<PixelRect> rest = piecesAround(drawn, shaded);
+    std::vector<std::uint32_t> run;
+    auto drawStageItem = [&](std::uint32_t index) {
+        const std::vector<std::uint32_t> item{index};
+        if (!shaded.isEmpty()) {
+            glScissor(shaded.x, shaded.y, shaded.width, shaded.height);
+            drawItems(item);
+        }
+        for (const PixelRect& piece : rest) {
+            glScissor(piece.x, piece.y, piece.width, piece.height);
+            drawItems(item, nullptr, false);
+        }
+        glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
+    };
+    for (std::uint32_t index : opaque) {
+        if (!resolved[index].isOnStage) {
+            run.push_back(index);
+            continue;
+        }
+        drawItems(run);
+        run.clear();
+        drawStageItem(index);
     }
-    for (const PixelRect& rest : piecesAround(drawn, shaded)) {
-        glScissor(rest.x, rest.y, rest.width, rest.height);
-        drawItems(stage, nullptr, false);
-    }
-    glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
+    drawItems(run);
 }
 
 // The scene target's viewport onto `destination`: copied when opaque, else resolved and
