@@ -53,8 +53,6 @@ struct Resolved {
     const SurfaceProgram* program = nullptr;
     // The same without the shadow lookups: stage items, on frames with a shadow (else null).
     const SurfaceProgram* unshadowedProgram = nullptr;
-    // Whether the item is part of the stage this frame.
-    bool isOnStage = false;
     const scene::Material* material = nullptr;
     GLuint vertexArray = 0;
     GLenum mode = GL_TRIANGLES;
@@ -550,10 +548,8 @@ StageCache::Use Renderer::Impl::prepareStage(const scene::Scene& scene, const Pi
     stage.clear();
     actors.clear();
     if (settings.reusesStage && settings.sampleCount <= 1) {
-        for (std::uint32_t index : opaque) {
-            resolved[index].isOnStage = isStageItem(index);
-            (resolved[index].isOnStage ? stage : actors).push_back(index);
-        }
+        for (std::uint32_t index : opaque)
+            (isStageItem(index) ? stage : actors).push_back(index);
         if (hasShadow) {
             for (std::uint32_t index : stage) {
                 resolved[index].unshadowedProgram =
@@ -665,11 +661,14 @@ void Renderer::Impl::drawOpaque(const PixelRect& viewport, const PixelRect& draw
         }
         glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
     };
+    // The stage keeps the opaque items' order.
+    auto nextOnStage = stage.begin();
     for (std::uint32_t index : opaque) {
-        if (!resolved[index].isOnStage) {
+        if (nextOnStage == stage.end() || *nextOnStage != index) {
             run.push_back(index);
             continue;
         }
+        ++nextOnStage;
         drawItems(run);
         run.clear();
         drawStageItem(index);

@@ -63,8 +63,8 @@ struct ProgramKey {
     // constant indices (several times cheaper on software rasterisers than a dynamic loop).
     int lightCount = 0;
     bool hasPositionalLights = false;
-    // False leaves the shadow lookups out: for surfaces drawn where no shadow can fall, about
-    // half of a lit program's work on software rasterisers.
+    // False leaves the shadow lookups out: for surfaces drawn where no shadow can fall, about a
+    // third of a lit program's work on software rasterisers.
     bool receivesShadow = true;
     std::string surfaceModifier;
 

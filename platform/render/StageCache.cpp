@@ -51,7 +51,7 @@ std::vector<glm::dvec3> meetingCorners(const glm::mat4& lightViewProjection,
     // The box's faces in its own space, taken into the world: a plane p of the box's space
     // is p times the inverse placement in the world's.
     const glm::dmat4 world(box.world);
-    const glm::dmat4 toLocal = glm::inverse(world);
+    const glm::dmat4 planeToWorld = glm::transpose(glm::inverse(world));
     const glm::dvec3 lo(box.local.min), hi(box.local.max);
     for (int axis = 0; axis < 3; ++axis) {
         Plane low(0.0), high(0.0);
@@ -59,8 +59,8 @@ std::vector<glm::dvec3> meetingCorners(const glm::mat4& lightViewProjection,
         low.w = -lo[axis];
         high[axis] = -1.0;
         high.w = hi[axis];
-        planes.push_back(glm::transpose(toLocal) * low);
-        planes.push_back(glm::transpose(toLocal) * high);
+        planes.push_back(planeToWorld * low);
+        planes.push_back(planeToWorld * high);
     }
     const double extent = std::max(glm::length(glm::dvec3(world * glm::dvec4(hi, 1.0)) -
                                                glm::dvec3(world * glm::dvec4(lo, 1.0))),
