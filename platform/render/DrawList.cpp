@@ -18,25 +18,22 @@ bool isTransparentMaterial(const scene::Material* material) {
 
 }  // namespace
 
-int DrawList::moveDarkLightsLast() {
-    auto isLit = [](const LightItem& light) {
-        return glm::any(glm::greaterThan(light.radiance, glm::vec3(0.0f)));
-    };
+int DrawList::orderLightsForShading() {
     std::vector<LightItem> ordered;
     ordered.reserve(lights.size());
     int newShadowLight = -1;
-    for (bool litPass : {true, false}) {
+    for (bool directionalPass : {true, false}) {
         for (std::size_t i = 0; i < lights.size(); ++i) {
-            if (isLit(lights[i]) != litPass) continue;
+            if ((lights[i].type == scene::LightType::directional) != directionalPass) continue;
             if (static_cast<int>(i) == shadowLight)
                 newShadowLight = static_cast<int>(ordered.size());
             ordered.push_back(lights[i]);
         }
     }
-    const auto lit = static_cast<int>(std::count_if(lights.begin(), lights.end(), isLit));
     lights = std::move(ordered);
     shadowLight = newShadowLight;
-    return lit;
+    return static_cast<int>(std::count_if(
+        lights.begin(), lights.end(), [](const LightItem& light) { return light.givesLight(); }));
 }
 
 void DrawList::build(const scene::Node& root, double time, const glm::mat4& view) {

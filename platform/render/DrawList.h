@@ -47,6 +47,8 @@ struct LightItem {
     float cosOuter = 0.0f;
     float cosInner = 1.0f;
     bool castsShadow = false;
+
+    bool givesLight() const { return glm::any(glm::greaterThan(radiance, glm::vec3(0.0f))); }
 };
 
 class DrawList {
@@ -54,9 +56,9 @@ public:
     // Walks `root` with presentation values at `time`. Hidden nodes are skipped with their
     // subtrees; geometry whose inherited opacity is 0 is left out.
     void build(const scene::Node& root, double time, const glm::mat4& view);
-    // Moves lights that give no light behind the others (keeping the order within each part
-    // and the shadow light's index right); answers how many give light.
-    int moveDarkLightsLast();
+    // Puts the directional lights first, as surface programs go through them (keeping the order
+    // within each part and the shadow light's index right); answers how many lights give light.
+    int orderLightsForShading();
     // Adds a directional light along the camera's view direction, for scenes without lights.
     void addHeadlight(const glm::mat4& inverseView);
 

@@ -5,8 +5,10 @@
 namespace render {
 
 std::size_t MaterialCache::slotFor(LightSetup lights, bool receivesShadow) {
-    return static_cast<std::size_t>(std::clamp(lights.count, 0, kMaxLights)) * 4 +
-           (lights.hasPositional ? 2 : 0) + (receivesShadow ? 1 : 0);
+    const int count = std::clamp(lights.count, 0, kMaxLights);
+    const int directional = std::clamp(lights.directional, 0, count);
+    return static_cast<std::size_t>((count * (kMaxLights + 1) + directional) * 2 +
+                                    (receivesShadow ? 1 : 0));
 }
 
 const SurfaceProgram* MaterialCache::program(const scene::MaterialPtr* material, LightSetup lights,

@@ -27,9 +27,9 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
-    // One slot for each light count, with and without lights that have a place, with and
+    // One slot for each light count and count of directional lights among them, with and
     // without shadows.
-    static constexpr std::size_t kSetupSlots = 4 * (kMaxLights + 1);
+    static constexpr std::size_t kSetupSlots = 2 * (kMaxLights + 1) * (kMaxLights + 1);
     static std::size_t slotFor(LightSetup lights, bool receivesShadow);
 
     struct Entry {

@@ -181,6 +181,11 @@ struct Renderer::Impl {
                    float opacity);
     // The shadow light's view and projection, when the frame collected has a shadow.
     std::optional<glm::mat4> shadowLightViewProjection() const;
+    // A dark shadow light casts nothing to see.
+    bool shadowLightGivesLight() const {
+        return list.shadowLight >= 0 &&
+               list.lights[static_cast<std::size_t>(list.shadowLight)].givesLight();
+    }
     bool resolve(const DrawItem& item, Resolved& out);
     void drawShadowPass(const glm::mat4& lightViewProjection);
     void drawBackground(const scene::Background& background, const PixelRect& viewport);
@@ -224,7 +229,7 @@ struct Renderer::Impl {
     StageCache stageCache;
     bool reusedStage = false;
     FrameUniforms frame;
-    // Lights that shine, first in the frame's list; and whether the frame has a shadow map.
+    // How many of the frame's lights shine; and whether the frame has a shadow map.
     int litCount = 0;
     bool hasShadow = false;
     double frameTime = 0;
@@ -465,7 +470,7 @@ void Renderer::Impl::collectFrame(const scene::Scene& scene, const scene::Node& 
     list.build(*scene.rootNode(), time, view);
     if (settings.autoenablesDefaultLighting && !list.hasAnyLight) list.addHeadlight(cameraWorld);
     lightSetup = setupOf(list.lights);
-    litCount = list.moveDarkLightsLast();
+    litCount = list.orderLightsForShading();
 
     resolved.resize(list.items.size());
     opaque.clear();
@@ -507,8 +512,7 @@ void Renderer::Impl::collectFrame(const scene::Scene& scene, const scene::Node& 
 }
 
 std::optional<glm::mat4> Renderer::Impl::shadowLightViewProjection() const {
-    // A dark shadow light casts nothing to see.
-    if (list.shadowLight < 0 || list.shadowLight >= litCount || settings.shadowStrength <= 0.0f ||
+    if (!shadowLightGivesLight() || settings.shadowStrength <= 0.0f ||
         settings.shadowMapSize <= 0) {
         return std::nullopt;
     }
@@ -520,7 +524,7 @@ std::optional<glm::mat4> Renderer::Impl::shadowLightViewProjection() const {
 // projection when there is a shadow.
 std::optional<glm::mat4> Renderer::Impl::shadowPass() {
     hasShadow = false;
-    if (list.shadowLight < 0 || list.shadowLight >= litCount || settings.shadowStrength <= 0.0f ||
+    if (!shadowLightGivesLight() || settings.shadowStrength <= 0.0f ||
         settings.shadowMapSize <= 0) {
         return std::nullopt;
     }
@@ -1072,7 +1076,9 @@ SceneFrame Renderer::describeFrame(const scene::Scene& scene, const scene::Node&
 }
 
 void Renderer::Impl::countLights(const scene::Node& node, LightSetup& lights) {
-    if (node.light && node.light->type != scene::LightType::ambient) lights.add(node.light->type);
+    // As many as a frame takes, the first in tree order.
+    if (node.light && node.light->type != scene::LightType::ambient && lights.count < kMaxLights)
+        lights.add(node.light->type);
     for (const auto& child : node.childNodes())
         countLights(*child, lights);
 }
@@ -1080,7 +1086,6 @@ void Renderer::Impl::countLights(const scene::Node& node, LightSetup& lights) {
 void Renderer::prepare(const scene::Scene& scene, std::function<void(bool)> completion) {
     impl_->lightSetup = LightSetup{};
     Impl::countLights(*scene.rootNode(), impl_->lightSetup);
-    impl_->lightSetup.count = std::min(impl_->lightSetup.count, kMaxLights);
     bool ok = impl_->prepareNode(*scene.rootNode());
     if (scene.background()->texture) impl_->textures.get(scene.background()->texture, false);
     ok = impl_->programs.shadowProgram() && ok;

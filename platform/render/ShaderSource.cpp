@@ -19,8 +19,8 @@ layout(std140) uniform FrameData {
     // xyz: camera position; w: 1 for perspective, 0 for orthographic.
     highp vec4 u_cameraPosition;
     highp vec4 u_ambient;
-    // x: count of lights that give light (first in the arrays), y: environment intensity,
-    // z: time, w: exposure.
+    // x: count of lights that give light, y: environment intensity, z: time, w: exposure.
+    // The arrays hold the directional lights first, then the point and spot lights.
     highp vec4 u_frameParams;
     // x: index of the shadow light or -1, y: shadow-map texel size, z: depth bias, w: strength.
     highp vec4 u_shadowParams;
@@ -170,6 +170,25 @@ float calcShadowLight(vec3 N, int shadowIndex) {
     return calcShadow(N, L);
 #endif
 }
+
+// What one light of `radiance` times `strength` from direction `L` adds: the diffuse and specular terms, with
+// the height-correlated Smith visibility in its form without square roots.
+vec3 calcLightTerm(vec3 N, vec3 V, vec3 L, vec3 radiance, float strength, float NdotV,
+                   vec3 diffuseColor, vec3 F0, float a, float a2) {
+    float NdotL = dot(N, L);
+    if (NdotL <= 0.0) return vec3(0.0);
+    vec3 H = normalize(L + V);
+    float NdotH = max(dot(N, H), 0.0);
+    float VdotH = max(dot(V, H), 0.0);
+    float dd = NdotH * NdotH * (a2 - 1.0) + 1.0;
+    float D = a2 / (calcPi * dd * dd);
+    float visibility = 0.5 / mix(2.0 * NdotL * NdotV, NdotL + NdotV, a);
+    float f = 1.0 - VdotH;
+    float f2 = f * f;
+    vec3 F = F0 + (1.0 - F0) * (f2 * f2 * f);
+    vec3 brdf = (1.0 - F) * diffuseColor / calcPi + D * visibility * F;
+    return brdf * radiance * (calcPi * NdotL * strength);
+}
 )";
 
 constexpr std::string_view kSurfaceFragmentMain = R"(
@@ -217,49 +236,31 @@ void main() {
     float shadow = calcShadowLight(N, shadowIndex);
 
     vec3 color = vec3(0.0);
-    for (int i = 0; i < CALC_LIGHT_COUNT; ++i) {
-        // Lights that give nothing come last; the same for every fragment, so software
-        // rasterisers skip the rest of the loop instead of masking it.
-        if (float(i) >= u_frameParams.x) break;
+    for (int i = 0; i < CALC_DIRECTIONAL_COUNT; ++i) {
+        float strength = i == shadowIndex ? shadow : 1.0;
+        color += calcLightTerm(N, V, -u_lightDirection[i].xyz, u_lightColor[i].rgb, strength,
+                               NdotV, diffuseColor, F0, a, a2);
+    }
+    // A loop of its own, so directional lights go without the falloff: software rasterisers
+    // run both sides of a branch.
+    for (int i = CALC_DIRECTIONAL_COUNT; i < CALC_LIGHT_COUNT; ++i) {
         vec4 light = u_lightColor[i];
-        vec3 L;
+        vec3 toLight = u_lightPosition[i].xyz - v_worldPosition;
+        float d = length(toLight);
+        vec3 L = toLight / max(d, 1e-4);
         float strength = 1.0;
-#ifndef CALC_POSITIONAL_LIGHTS
-        L = -u_lightDirection[i].xyz;
-#else
-        if (light.w < 1.5) {
-            L = -u_lightDirection[i].xyz;
-        } else {
-            vec3 toLight = u_lightPosition[i].xyz - v_worldPosition;
-            float d = length(toLight);
-            L = toLight / max(d, 1e-4);
-            float range = u_lightPosition[i].w;
-            if (range > 0.0) {
-                float r = d / range;
-                float w = clamp(1.0 - r * r * r * r, 0.0, 1.0);
-                strength = w * w;
-            }
-            if (light.w > 2.5) {
-                strength *= smoothstep(u_lightCone[i].x, u_lightCone[i].y,
-                                       dot(-L, u_lightDirection[i].xyz));
-            }
+        float range = u_lightPosition[i].w;
+        if (range > 0.0) {
+            float r = d / range;
+            float w = clamp(1.0 - r * r * r * r, 0.0, 1.0);
+            strength = w * w;
         }
-#endif
-        float NdotL = dot(N, L);
-        if (NdotL <= 0.0 || strength <= 0.0) continue;
+        if (light.w > 2.5) {
+            strength *= smoothstep(u_lightCone[i].x, u_lightCone[i].y,
+                                   dot(-L, u_lightDirection[i].xyz));
+        }
         if (i == shadowIndex) strength *= shadow;
-        vec3 H = normalize(L + V);
-        float NdotH = max(dot(N, H), 0.0);
-        float VdotH = max(dot(V, H), 0.0);
-        float dd = NdotH * NdotH * (a2 - 1.0) + 1.0;
-        float D = a2 / (calcPi * dd * dd);
-        // Height-correlated Smith visibility, in its form without square roots.
-        float visibility = 0.5 / mix(2.0 * NdotL * NdotV, NdotL + NdotV, a);
-        float f = 1.0 - VdotH;
-        float f2 = f * f;
-        vec3 F = F0 + (1.0 - F0) * (f2 * f2 * f);
-        vec3 brdf = (1.0 - F) * diffuseColor / calcPi + D * visibility * F;
-        color += brdf * light.rgb * (calcPi * NdotL * strength);
+        color += calcLightTerm(N, V, L, light.rgb, strength, NdotV, diffuseColor, F0, a, a2);
     }
 
     vec2 ab = calcEnvironmentBrdf(roughness, NdotV);
@@ -290,7 +291,7 @@ std::string versionLine() {
 ProgramKey programKeyFor(const scene::Material* material, LightSetup lights, bool receivesShadow) {
     ProgramKey key;
     key.lightCount = std::clamp(lights.count, 0, kMaxLights);
-    key.hasPositionalLights = key.lightCount > 0 && lights.hasPositional;
+    key.directionalCount = std::clamp(lights.directional, 0, key.lightCount);
     // Without lights there is nothing to shadow: one program either way.
     key.receivesShadow = receivesShadow || key.lightCount == 0;
     if (!material) return key;
@@ -300,7 +301,7 @@ ProgramKey programKeyFor(const scene::Material* material, LightSetup lights, boo
     if (key.look == scene::MaterialLook::wireframe) key.look = scene::MaterialLook::standard;
     if (key.look != scene::MaterialLook::standard) {
         key.lightCount = 0;
-        key.hasPositionalLights = false;
+        key.directionalCount = 0;
         key.receivesShadow = true;
     }
     if (key.look == scene::MaterialLook::standard) {
@@ -322,7 +323,7 @@ std::string surfaceFragmentShader(const ProgramKey& key) {
     if (key.hasBaseColorTexture) s += "#define CALC_BASE_COLOR_TEXTURE\n";
     if (key.isAlphaMask) s += "#define CALC_ALPHA_MASK\n";
     s += "#define CALC_LIGHT_COUNT " + std::to_string(key.lightCount) + "\n";
-    if (key.hasPositionalLights) s += "#define CALC_POSITIONAL_LIGHTS\n";
+    s += "#define CALC_DIRECTIONAL_COUNT " + std::to_string(key.directionalCount) + "\n";
     if (!key.receivesShadow) s += "#define CALC_NO_SHADOW\n";
     switch (key.look) {
         case scene::MaterialLook::normalColor: s += "#define CALC_LOOK_NORMAL\n"; break;

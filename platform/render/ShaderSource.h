@@ -39,16 +39,17 @@
 
 namespace render {
 
-// The punctual lights a program is made for: how many, and whether any has a place (a point or
-// spot light). Without those, the program leaves out their falloff, which software rasterisers
-// would otherwise work out for every light, whatever its kind.
+// The punctual lights a program is made for: how many, and how many of them are directional
+// (those come first in the frame's lights). Directional lights are shaded without the falloff
+// of lights that have a place, which software rasterisers would otherwise work out for every
+// light, whatever its kind.
 struct LightSetup {
     int count = 0;
-    bool hasPositional = false;
+    int directional = 0;
     // Counts one more punctual light of `type`.
     void add(scene::LightType type) {
         ++count;
-        if (type != scene::LightType::directional) hasPositional = true;
+        if (type == scene::LightType::directional) ++directional;
     }
     bool operator==(const LightSetup&) const = default;
 };
@@ -59,10 +60,11 @@ struct ProgramKey {
     bool hasBaseColorTexture = false;
     bool hasMultiplyTexture = false;
     bool isAlphaMask = false;
-    // Punctual lights of the scene: a constant in the program, so the light loop unrolls with
-    // constant indices (several times cheaper on software rasterisers than a dynamic loop).
+    // Punctual lights of the scene, and how many are directional: constants in the program, so
+    // the loop over directional lights unrolls with constant indices (several times cheaper on
+    // software rasterisers than a dynamic loop).
     int lightCount = 0;
-    bool hasPositionalLights = false;
+    int directionalCount = 0;
     // False leaves the shadow lookups out: for surfaces drawn where no shadow can fall, about a
     // third of a lit program's work on software rasterisers.
     bool receivesShadow = true;
@@ -72,9 +74,9 @@ struct ProgramKey {
     // library has no three-way comparison of strings).
     bool operator<(const ProgramKey& other) const {
         return std::tie(look, hasBaseColorTexture, hasMultiplyTexture, isAlphaMask, lightCount,
-                        hasPositionalLights, receivesShadow, surfaceModifier) <
+                        directionalCount, receivesShadow, surfaceModifier) <
                std::tie(other.look, other.hasBaseColorTexture, other.hasMultiplyTexture,
-                        other.isAlphaMask, other.lightCount, other.hasPositionalLights,
+                        other.isAlphaMask, other.lightCount, other.directionalCount,
                         other.receivesShadow, other.surfaceModifier);
     }
     bool operator==(const ProgramKey&) const = default;

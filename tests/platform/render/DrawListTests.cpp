@@ -96,7 +96,7 @@ TEST(DrawList, CollectsLightsAmbientAndTheFirstShadowCaster) {
     EXPECT_NEAR(list.lights[2].direction.y, -1.0f, 1e-5);
 }
 
-TEST(DrawList, DarkLightsMoveBehindTheLitOnesAndTheShadowLightIsFollowed) {
+TEST(DrawList, DirectionalLightsComeFirstAndTheShadowLightIsFollowed) {
     auto root = scene::Node::make();
     auto dark = lightNode(scene::LightType::point, 0);
     auto spot = lightNode(scene::LightType::spot, 500);
@@ -109,14 +109,17 @@ TEST(DrawList, DarkLightsMoveBehindTheLitOnesAndTheShadowLightIsFollowed) {
     DrawList list;
     list.build(*root, 0, glm::mat4(1.0f));
     ASSERT_EQ(list.shadowLight, 1);
-    EXPECT_EQ(list.moveDarkLightsLast(), 2);
+    EXPECT_EQ(list.orderLightsForShading(), 2);
     ASSERT_EQ(list.lights.size(), 4u);
-    EXPECT_EQ(list.lights[0].type, scene::LightType::spot);
+    EXPECT_EQ(list.lights[0].type, scene::LightType::directional);
+    EXPECT_EQ(list.lights[0].radiance, glm::vec3(0.0f));
+    EXPECT_EQ(list.lights[1].type, scene::LightType::directional);
     EXPECT_EQ(list.lights[1].radiance, glm::vec3(1.0f));
     EXPECT_EQ(list.lights[2].type, scene::LightType::point);
-    EXPECT_EQ(list.lights[3].type, scene::LightType::directional);
-    EXPECT_EQ(list.lights[3].radiance, glm::vec3(0.0f));
-    EXPECT_EQ(list.shadowLight, 0);
+    EXPECT_EQ(list.lights[3].type, scene::LightType::spot);
+    EXPECT_EQ(list.shadowLight, 3);
+    EXPECT_TRUE(list.lights[3].givesLight());
+    EXPECT_FALSE(list.lights[2].givesLight());
 }
 
 TEST(DrawList, BoundsCoverDrawnGeometryAndCastersOnly) {
