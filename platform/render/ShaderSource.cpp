@@ -171,8 +171,8 @@ float calcShadowLight(vec3 N, int shadowIndex) {
 #endif
 }
 
-// What one light of `radiance` times `strength` from direction `L` adds: the diffuse and specular terms, with
-// the height-correlated Smith visibility in its form without square roots.
+// What one light of `radiance` times `strength` from direction `L` adds: the diffuse and
+// specular terms, with the height-correlated Smith visibility in its form without square roots.
 vec3 calcLightTerm(vec3 N, vec3 V, vec3 L, vec3 radiance, float strength, float NdotV,
                    vec3 diffuseColor, vec3 F0, float a, float a2) {
     float NdotL = dot(N, L);

@@ -61,8 +61,8 @@ struct ProgramKey {
     bool hasMultiplyTexture = false;
     bool isAlphaMask = false;
     // Punctual lights of the scene, and how many are directional: constants in the program, so
-    // the loop over directional lights unrolls with constant indices (several times cheaper on
-    // software rasterisers than a dynamic loop).
+    // both light loops unroll with constant indices (several times cheaper on software
+    // rasterisers than a dynamic loop).
     int lightCount = 0;
     int directionalCount = 0;
     // False leaves the shadow lookups out: for surfaces drawn where no shadow can fall, about a
