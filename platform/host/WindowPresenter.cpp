@@ -6,6 +6,7 @@
 
 #include "platform/render/GlHeaders.h"
 #include "platform/render/RenderQuality.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/ui/DisplayContext.h"
 
 namespace host {
@@ -40,6 +41,13 @@ WindowPresenter::~WindowPresenter() {
 }
 
 bool WindowPresenter::present(ui::Window& window, int widthPx, int heightPx, double time) {
+    const bool ok = draw(window, widthPx, heightPx, time);
+    // What the frame linked is built: the compiler's own data can go until the next link.
+    render::releaseShaderCompilerWhenQuiet(time);
+    return ok;
+}
+
+bool WindowPresenter::draw(ui::Window& window, int widthPx, int heightPx, double time) {
     window.prepareFrame();
     ui::DisplayList list = ui::buildDisplayList(window, window.scale());
     list.clearColor = clearColorFor(window);

@@ -44,6 +44,8 @@ public:
     void forgetFrame();
 
 private:
+    bool draw(ui::Window& window, int widthPx, int heightPx, double time);
+
     FrameKeeping keeping_;
     render::RenderTarget kept_;
     bool hasPresented_ = false;

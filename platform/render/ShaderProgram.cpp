@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/RunLoop.h"
+
 namespace render {
 
 namespace {
+
+// Whether the driver may still hold its compiler's data, and when the last link was.
+struct CompilerUse {
+    bool held = false;
+    double lastLink = 0;
+};
+CompilerUse compilerUse;
 
 std::string shaderLog(GLuint shader) {
     GLint length = 0;
@@ -42,6 +51,7 @@ GLuint compile(GLenum type, const std::string& source, std::string& error) {
 
 GlProgram linkProgram(const std::string& vertexSource, const std::string& fragmentSource,
                       std::string& error) {
+    compilerUse = {true, core::RunLoop::main().now()};
     GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vertex) return {};
     GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -65,6 +75,13 @@ GlProgram linkProgram(const std::string& vertexSource, const std::string& fragme
         return {};
     }
     return program;
+}
+
+bool releaseShaderCompilerWhenQuiet(double now, double quietSeconds) {
+    if (!compilerUse.held || now - compilerUse.lastLink < quietSeconds) return false;
+    glReleaseShaderCompiler();
+    compilerUse.held = false;
+    return true;
 }
 
 }  // namespace render
