@@ -38,9 +38,11 @@ ImageTexture visiblePixelBounds(const std::uint8_t* rgba, int width, int height,
     return bounds;
 }
 
-ImageTexture ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& image) {
+ImageTexture ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& image,
+                                        bool alphaOnly) {
     if (!image) return {};
-    auto found = entries_.find(image->pixelsId());
+    const std::uint64_t key = image->pixelsId() * 2 + (alphaOnly ? 1 : 0);
+    auto found = entries_.find(key);
     if (found != entries_.end()) {
         Entry& entry = found->second;
         if (std::none_of(entry.owners.begin(), entry.owners.end(),
@@ -57,7 +59,7 @@ ImageTexture ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& 
         renderLog().error("Cannot upload image %{public}@ of %d x %d pixels", image->name(), width,
                           height);
         // Remembered without a texture, so the error is not repeated every frame.
-        Entry& entry = entries_[image->pixelsId()];
+        Entry& entry = entries_[key];
         entry.owners.push_back(image);
         return {};
     }
@@ -74,7 +76,11 @@ ImageTexture ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& 
     entry.owners.push_back(image);
     glBindTexture(GL_TEXTURE_2D, entry.texture.get());
     // Mipmaps keep pictures made for a larger scale from shimmering when drawn smaller.
-    uploadWithMipmaps(width, height, premultiplied, false);
+    if (alphaOnly) {
+        uploadAlphaWithMipmaps(width, height, premultiplied);
+    } else {
+        uploadWithMipmaps(width, height, premultiplied, false);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -82,7 +88,7 @@ ImageTexture ImageTextureCache::texture(const std::shared_ptr<const ui::Image>& 
     entry.bounds = visiblePixelBounds(premultiplied.data(), width, height, kVisibleMargin);
     entry.bounds.name = entry.texture.get();
     ImageTexture bounds = entry.bounds;
-    entries_.emplace(image->pixelsId(), std::move(entry));
+    entries_.emplace(key, std::move(entry));
     return bounds;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // GPU copies of ui::Image pixels for the view-tree renderer, keyed by the pixel buffer (image
-// variants share one texture) and kept while any image that was drawn with it is alive. Colours
-// are premultiplied on upload so linear filtering does not darken edges. It leaves drawing to
-// its owner and must be used with the owner's context current.
+// variants share one texture) and by whether only the alpha is wanted, and kept while any image
+// that was drawn with it is alive. Colours are premultiplied on upload so linear filtering does not
+// darken edges. It leaves drawing to its owner and must be used with the owner's context current.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +37,9 @@ public:
     static constexpr int kVisibleMargin = 4;
 
     // The texture for `image`, uploaded on first use; name 0 (logged once per image) when it
-    // cannot be made.
-    ImageTexture texture(const std::shared_ptr<const ui::Image>& image);
+    // cannot be made. With `alphaOnly`, a one-channel texture of the picture's alpha in its red
+    // channel (for tinted drawing: a quarter of the memory), kept apart from the full one.
+    ImageTexture texture(const std::shared_ptr<const ui::Image>& image, bool alphaOnly = false);
     // Deletes the textures whose images are all gone.
     void releaseUnused();
     std::size_t count() const { return entries_.size(); }
@@ -51,6 +52,7 @@ private:
         std::vector<std::weak_ptr<const ui::Image>> owners;
     };
 
+    // By pixel buffer, times two, plus one for the alpha alone.
     std::unordered_map<std::uint64_t, Entry> entries_;
     GLint maxSize_ = 0;
 };

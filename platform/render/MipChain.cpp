@@ -177,4 +177,25 @@ void uploadWithMipmaps(int width, int height, std::span<const std::uint8_t> rgba
     }
 }
 
+void uploadAlphaWithMipmaps(int width, int height, std::span<const std::uint8_t> rgba) {
+    // Averaged as the alpha of the picture itself would be, then kept in one channel.
+    std::vector<std::uint8_t> alpha(rgba.size() / 4);
+    std::vector<std::uint8_t> grey(rgba.size());
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        alpha[i] = rgba[i * 4 + 3];
+        std::fill_n(grey.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, alpha[i]);
+    }
+    std::vector<MipLevel> levels = makeMipChain(width, height, grey, false);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        std::vector<std::uint8_t> level(levels[i].rgba.size() / 4);
+        for (std::size_t t = 0; t < level.size(); ++t)
+            level[t] = levels[i].rgba[t * 4 + 3];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, levels[i].width,
+                     levels[i].height, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 }  // namespace render

@@ -30,4 +30,8 @@ bool isOpaqueGrey(std::span<const std::uint8_t> rgba);
 // has no one-channel sRGB format.
 void uploadWithMipmaps(int width, int height, std::span<const std::uint8_t> rgba, bool isSrgb);
 
+// Uploads the alpha of `rgba` alone, in the red channel of a one-channel texture, with its mip
+// chain: a quarter of the texels' size, for pictures drawn only as masks.
+void uploadAlphaWithMipmaps(int width, int height, std::span<const std::uint8_t> rgba);
+
 }  // namespace render

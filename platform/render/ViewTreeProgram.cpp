@@ -77,7 +77,6 @@ vec4 shape() {
 vec4 shade(int shading) {
     if (shading == 0) return shape();
     if (shading == 1) return texture(u_texture, v_uv) * v_color;
-    if (shading == 2) return v_color * texture(u_texture, v_uv).a;
     if (shading == 3) return v_color * texture(u_texture, v_uv).r;
     if (shading == 6) return texture(u_texture, v_uv);
     return v_color;

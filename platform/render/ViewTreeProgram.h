@@ -21,9 +21,10 @@ enum class QuadShading {
     shape = 0,
     // Texture colours (premultiplied) times the vertex colour.
     texture = 1,
-    // Vertex colour times the texture's alpha.
-    alphaMask = 2,
-    // Vertex colour times the texture's red channel (single-channel glyph pages).
+    // (2 was the vertex colour times an RGBA texture's alpha: tinted pictures now come as
+    // one-channel textures of their alpha.)
+    // Vertex colour times the texture's red channel (single-channel glyph pages, and the alpha
+    // of tinted pictures).
     redMask = 3,
     // The vertex colour alone (rectangles whose edges fall on pixel edges).
     solid = 4,

@@ -513,8 +513,9 @@ void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
     ui::Color c = ui::Color::clear();
     QuadShading shading;
     if (command.tint) {
+        // The tint times the picture's alpha, read from a texture of the alpha alone.
         c = premultiplied(*command.tint, command.alpha);
-        shading = QuadShading::alphaMask;
+        shading = QuadShading::redMask;
     } else {
         float a = std::clamp(command.alpha, 0.0f, 1.0f);
         c = {a, a, a, a};
@@ -526,7 +527,7 @@ void ViewTreeRenderer::Impl::image(const ui::ImageCommand& command) {
     base.g = c.g;
     base.b = c.b;
     base.a = c.a;
-    ImageTexture texture = images.texture(command.image);
+    ImageTexture texture = images.texture(command.image, command.tint.has_value());
     if (!texture.name) return;
     // Only the part of the source with visible pixels is drawn: pictures of glyphs are mostly
     // empty margin, and a software rasteriser pays for every fragment.

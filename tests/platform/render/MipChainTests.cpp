@@ -154,5 +154,22 @@ TEST_F(MipUploadTest, GreyPicturesAreKeptInOneChannel) {
     context()->bindFramebuffer();
 }
 
+TEST_F(MipUploadTest, AlphaAloneIsKeptInTheRedChannelWithItsOwnMeans) {
+    // Colours that differ and alphas 0, 64, 128 and 255 in a 2 x 2 picture: level 0 holds the
+    // alphas, level 1 their rounded mean (112), as the full picture's alpha level would.
+    const Pixels pixels{255, 0, 0, 0, 0, 255, 0, 64, 0, 0, 255, 128, 9, 9, 9, 255};
+    GlTexture texture = GlTexture::create();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
+    uploadAlphaWithMipmaps(2, 2, pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(readLevel(texture.get(), 0, 2, 2),
+              (Pixels{0, 0, 0, 255, 64, 0, 0, 255, 128, 0, 0, 255, 255, 0, 0, 255}));
+    const std::vector<MipLevel> full = makeMipChain(2, 2, pixels, false);
+    ASSERT_EQ(full.size(), 1u);
+    EXPECT_EQ(readLevel(texture.get(), 1, 1, 1), (Pixels{full[0].rgba[3], 0, 0, 255}));
+    context()->bindFramebuffer();
+}
+
 }  // namespace
 }  // namespace render::test

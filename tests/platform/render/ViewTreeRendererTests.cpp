@@ -561,19 +561,22 @@ TEST_F(ViewTreeRendererTest, ImageTexturesGoWithTheirImages) {
         auto list = makeList();
         list.commands.push_back(ui::ImageCommand{{}, image, {0, 0, 32, 32}, {0, 0, 2, 1}, {}, 1});
         list.commands.push_back(
-            ui::ImageCommand{{}, variant, {32, 0, 32, 32}, {0, 0, 2, 1}, kRed, 1});
+            ui::ImageCommand{{}, variant, {32, 0, 32, 32}, {0, 0, 2, 1}, {}, 1});
+        list.commands.push_back(
+            ui::ImageCommand{{}, variant, {32, 32, 32, 32}, {0, 0, 2, 1}, kRed, 1});
         list.commands.push_back(
             ui::ImageCommand{{}, halfOpaqueImage(kBlue), {0, 32, 32, 32}, {0, 0, 2, 1}, {}, 1});
         draw(list);
-        EXPECT_EQ(views->imageTextureCount(), 2u);
+        EXPECT_EQ(views->imageTextureCount(), 3u);
     }
-    // The variant shares its original's pixels, so they share a texture; the third image went
-    // with the list and its texture with the next frame.
+    // The variant shares its original's pixels, so they share a texture; tinted, it is drawn
+    // from a texture of the alpha alone. The third image went with the list and its texture
+    // with the next frame.
     draw(makeList());
-    EXPECT_EQ(views->imageTextureCount(), 1u);
+    EXPECT_EQ(views->imageTextureCount(), 2u);
     image.reset();
     draw(makeList());
-    EXPECT_EQ(views->imageTextureCount(), 1u) << "the variant still uses it";
+    EXPECT_EQ(views->imageTextureCount(), 2u) << "the variant still uses both";
     variant.reset();
     draw(makeList());
     EXPECT_EQ(views->imageTextureCount(), 0u);
