@@ -93,6 +93,14 @@ MipLevel halve(const std::uint8_t* from, int w, int h) {
     return to;
 }
 
+// One channel (0 red ... 3 alpha) of tightly packed RGBA8 pixels.
+std::vector<std::uint8_t> channelOf(std::span<const std::uint8_t> rgba, std::size_t channel) {
+    std::vector<std::uint8_t> values(rgba.size() / 4);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = rgba[i * 4 + channel];
+    return values;
+}
+
 }  // namespace
 
 std::vector<MipLevel> makeMipChain(int width, int height, std::span<const std::uint8_t> rgba,
@@ -135,14 +143,6 @@ std::optional<GLint> greyFormat(bool isSrgb) {
     return std::nullopt;
 }
 
-// The red channel of tightly packed RGBA8 pixels.
-std::vector<std::uint8_t> redChannel(std::span<const std::uint8_t> rgba) {
-    std::vector<std::uint8_t> red(rgba.size() / 4);
-    for (std::size_t i = 0; i < red.size(); ++i)
-        red[i] = rgba[i * 4];
-    return red;
-}
-
 }  // namespace
 #endif
 
@@ -154,11 +154,11 @@ void uploadWithMipmaps(int width, int height, std::span<const std::uint8_t> rgba
     if (grey) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, *grey, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     redChannel(rgba).data());
+                     channelOf(rgba, 0).data());
         for (std::size_t i = 0; i < levels.size(); ++i) {
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), *grey, levels[i].width,
                          levels[i].height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                         redChannel(levels[i].rgba).data());
+                         channelOf(levels[i].rgba, 0).data());
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
@@ -178,22 +178,15 @@ void uploadWithMipmaps(int width, int height, std::span<const std::uint8_t> rgba
 }
 
 void uploadAlphaWithMipmaps(int width, int height, std::span<const std::uint8_t> rgba) {
-    // Averaged as the alpha of the picture itself would be, then kept in one channel.
-    std::vector<std::uint8_t> alpha(rgba.size() / 4);
-    std::vector<std::uint8_t> grey(rgba.size());
-    for (std::size_t i = 0; i < alpha.size(); ++i) {
-        alpha[i] = rgba[i * 4 + 3];
-        std::fill_n(grey.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, alpha[i]);
-    }
-    std::vector<MipLevel> levels = makeMipChain(width, height, grey, false);
+    // Each channel is averaged on its own: the alpha levels are the full picture's.
+    std::vector<MipLevel> levels = makeMipChain(width, height, rgba, false);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 channelOf(rgba, 3).data());
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        std::vector<std::uint8_t> level(levels[i].rgba.size() / 4);
-        for (std::size_t t = 0; t < level.size(); ++t)
-            level[t] = levels[i].rgba[t * 4 + 3];
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, levels[i].width,
-                     levels[i].height, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+                     levels[i].height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     channelOf(levels[i].rgba, 3).data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
