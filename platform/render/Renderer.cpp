@@ -757,18 +757,12 @@ bool Renderer::Impl::isStageItem(std::uint32_t index) const {
 
 std::optional<PixelRect> Renderer::Impl::stageShadowFootprint(const glm::mat4& shadowViewProjection,
                                                               const PixelRect& viewport) const {
-    const glm::mat4 viewProjection = frame.projection * frame.view;
-    PixelRect area;
-    for (std::uint32_t index : stage) {
-        const DrawItem& item = list.items[index];
-        if (auto footprint = shadowFootprint(shadowViewProjection, list.casterBounds,
-                                             PlacedBox{item.localBounds, item.world},
-                                             viewProjection, viewport)) {
-            area = united(area, *footprint);
-        }
-    }
-    if (area.isEmpty()) return std::nullopt;
-    return area;
+    std::vector<PlacedBox> receivers;
+    receivers.reserve(stage.size());
+    for (std::uint32_t index : stage)
+        receivers.push_back({list.items[index].localBounds, list.items[index].world});
+    return unitedShadowFootprint(shadowViewProjection, list.casterBounds, receivers,
+                                 frame.projection * frame.view, viewport);
 }
 
 // Everything the stage picture's pixels depend on.
@@ -980,14 +974,10 @@ SceneFrame Renderer::Impl::describeFrame(const scene::Scene& scene, const scene:
         if (receivers.size() > kMaxReceivers) {
             receivers = {{list.casterBounds, glm::mat4(1.0f)}, {others, glm::mat4(1.0f)}};
         }
-        PixelRect area;
-        for (const PlacedBox& receiver : receivers) {
-            if (auto footprint = shadowFootprint(*lightViewProjection, list.casterBounds, receiver,
-                                                 viewProjection, viewport)) {
-                area = united(area, *footprint);
-            }
+        if (auto area = unitedShadowFootprint(*lightViewProjection, list.casterBounds, receivers,
+                                              viewProjection, viewport)) {
+            out.shadowArea = *area;
         }
-        if (!area.isEmpty()) out.shadowArea = area;
     }
     return out;
 }

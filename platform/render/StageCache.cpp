@@ -1,5 +1,6 @@
 #include "platform/render/StageCache.h"
 
+#include "platform/render/SceneDamage.h"
 #include "platform/render/ScreenProjection.h"
 
 #include <algorithm>
@@ -121,6 +122,22 @@ std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
                                          const PixelRect& viewport) {
     return shadowFootprint(lightViewProjection, casters, PlacedBox{receivers, glm::mat4(1.0f)},
                            viewProjection, viewport);
+}
+
+std::optional<PixelRect> unitedShadowFootprint(const glm::mat4& lightViewProjection,
+                                               const scene::BoundingBox& casters,
+                                               std::span<const PlacedBox> receivers,
+                                               const glm::mat4& viewProjection,
+                                               const PixelRect& viewport) {
+    PixelRect area;
+    for (const PlacedBox& receiver : receivers) {
+        if (auto footprint =
+                shadowFootprint(lightViewProjection, casters, receiver, viewProjection, viewport)) {
+            area = united(area, *footprint);
+        }
+    }
+    if (area.isEmpty()) return std::nullopt;
+    return area;
 }
 
 }  // namespace render

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -85,5 +86,11 @@ std::optional<PixelRect> shadowFootprint(const glm::mat4& lightViewProjection,
                                          const scene::BoundingBox& receivers,
                                          const glm::mat4& viewProjection,
                                          const PixelRect& viewport);
+// The rectangle around the footprints on each of `receivers`; none when none has one.
+std::optional<PixelRect> unitedShadowFootprint(const glm::mat4& lightViewProjection,
+                                               const scene::BoundingBox& casters,
+                                               std::span<const PlacedBox> receivers,
+                                               const glm::mat4& viewProjection,
+                                               const PixelRect& viewport);
 
 }  // namespace render
